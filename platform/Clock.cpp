@@ -20,9 +20,7 @@ public:
             .count();
     }
     int64_t CounterFrequency() override { return 1'000'000'000; }
-    void Sleep(uint32_t ms) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    }
+    void Sleep(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 private:
     std::chrono::steady_clock::time_point origin_ = std::chrono::steady_clock::now();
@@ -42,10 +40,20 @@ ClockSource& Source() {
 
 }  // namespace
 
-uint32_t MillisecondTime() { return Source().Milliseconds(); }
-int64_t PerformanceCounter() { return Source().Counter(); }
-int64_t PerformanceFrequency() { return Source().CounterFrequency(); }
-void SleepMs(uint32_t ms) { Source().Sleep(ms); }
-void SetClockSource(ClockSource* source) { gSource.store(source, std::memory_order_release); }
+uint32_t MillisecondTime() {
+    return Source().Milliseconds();
+}
+int64_t PerformanceCounter() {
+    return Source().Counter();
+}
+int64_t PerformanceFrequency() {
+    return Source().CounterFrequency();
+}
+void SleepMs(uint32_t ms) {
+    Source().Sleep(ms);
+}
+void SetClockSource(ClockSource* source) {
+    gSource.store(source, std::memory_order_release);
+}
 
 }  // namespace platform

@@ -23,8 +23,12 @@ bool IsRegularFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-void SetContentRoot(const std::filesystem::path& root) { Root() = root; }
-const std::filesystem::path& ContentRoot() { return Root(); }
+void SetContentRoot(const std::filesystem::path& root) {
+    Root() = root;
+}
+const std::filesystem::path& ContentRoot() {
+    return Root();
+}
 
 std::filesystem::path ContentPath(std::string_view gamePath) {
     std::string relative(gamePath);
@@ -60,7 +64,9 @@ bool ReadContentFile(std::string_view gamePath, std::string& contents) {
     return !stream.bad();
 }
 
-bool ContentFileExists(std::string_view gamePath) { return IsRegularFile(ContentPath(gamePath)); }
+bool ContentFileExists(std::string_view gamePath) {
+    return IsRegularFile(ContentPath(gamePath));
+}
 
 void SetFileOpenObserver(std::function<void(const std::string&)> observer) {
     Observer() = std::move(observer);

@@ -10,7 +10,9 @@ std::function<int()>& Script() {
 }
 }  // namespace
 
-void SeedRandom(unsigned seed) { std::srand(seed); }
+void SeedRandom(unsigned seed) {
+    std::srand(seed);
+}
 
 int Random() {
     if (Script()) {
@@ -19,6 +21,8 @@ int Random() {
     return std::rand();
 }
 
-void SetRandomScript(std::function<int()> script) { Script() = std::move(script); }
+void SetRandomScript(std::function<int()> script) {
+    Script() = std::move(script);
+}
 
 }  // namespace platform

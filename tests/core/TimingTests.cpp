@@ -27,15 +27,25 @@ struct StopwatchStep {
     int elapsed;
 };
 
-void RunScript(platform::ManualClock& clock, Stopwatch& sw, const std::vector<StopwatchStep>& steps) {
+void RunScript(platform::ManualClock& clock, Stopwatch& sw,
+               const std::vector<StopwatchStep>& steps) {
     for (size_t i = 0; i < steps.size(); ++i) {
         clock.Advance(steps[i].advance);
         switch (steps[i].op) {
-            case Op::Restart: sw.Restart(); break;
-            case Op::Pause: sw.Pause(); break;
-            case Op::Resume: sw.Resume(); break;
-            case Op::Lap: sw.Lap(); break;
-            case Op::None: break;
+            case Op::Restart:
+                sw.Restart();
+                break;
+            case Op::Pause:
+                sw.Pause();
+                break;
+            case Op::Resume:
+                sw.Resume();
+                break;
+            case Op::Lap:
+                sw.Lap();
+                break;
+            case Op::None:
+                break;
         }
         EXPECT_EQ(sw.Elapsed(), steps[i].elapsed) << "step " << i;
     }
@@ -49,13 +59,22 @@ TEST_F(StopwatchTest, ScriptsOfRestartPauseResume) {
     const std::vector<Case> cases = {
         {"restart counts from now", {{0, Op::Restart, 0}, {250, Op::None, 250}}},
         {"pause keeps counting until resume",
-         {{0, Op::Restart, 0}, {100, Op::Pause, 100}, {50, Op::None, 150}, {0, Op::Resume, 100},
+         {{0, Op::Restart, 0},
+          {100, Op::Pause, 100},
+          {50, Op::None, 150},
+          {0, Op::Resume, 100},
           {30, Op::None, 130}}},
         {"double pause counts the span between as running",
-         {{0, Op::Restart, 0}, {100, Op::Pause, 100}, {40, Op::Pause, 140}, {0, Op::Resume, 140},
+         {{0, Op::Restart, 0},
+          {100, Op::Pause, 100},
+          {40, Op::Pause, 140},
+          {0, Op::Resume, 140},
           {10, Op::None, 150}}},
         {"restart clears accumulated time",
-         {{0, Op::Restart, 0}, {100, Op::Pause, 100}, {0, Op::Resume, 100}, {5, Op::Restart, 0},
+         {{0, Op::Restart, 0},
+          {100, Op::Pause, 100},
+          {0, Op::Resume, 100},
+          {5, Op::Restart, 0},
           {7, Op::None, 7}}},
     };
     for (const Case& c : cases) {

@@ -36,11 +36,8 @@ TEST(Vector2Test, RotateByDegrees) {
         Vector2 expected;
     };
     const Case cases[] = {
-        {{1, 0}, 90, {0, 1}},
-        {{1, 0}, -90, {0, -1}},
-        {{0, 2}, 90, {-2, 0}},
-        {{3, 4}, 180, {-3, -4}},
-        {{1, 0}, 0, {1, 0}},
+        {{1, 0}, 90, {0, 1}},    {{1, 0}, -90, {0, -1}}, {{0, 2}, 90, {-2, 0}},
+        {{3, 4}, 180, {-3, -4}}, {{1, 0}, 0, {1, 0}},
     };
     for (const Case& c : cases) {
         Vector2 r = Vector2::Rotate(c.v, c.degrees);

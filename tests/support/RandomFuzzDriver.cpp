@@ -1,8 +1,8 @@
 // Runs a fuzz target without libFuzzer: a fixed number of pseudo-random
 // inputs from a fixed seed, so every run checks the same inputs.
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <vector>
 

@@ -37,6 +37,8 @@ void ScratchContent::CopyFromRepository(std::string_view gamePath) const {
                               std::filesystem::copy_options::overwrite_existing);
 }
 
-std::filesystem::path RepositoryRoot() { return QUILLFEN_SOURCE_DIR; }
+std::filesystem::path RepositoryRoot() {
+    return QUILLFEN_SOURCE_DIR;
+}
 
 }  // namespace testing_support

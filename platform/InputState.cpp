@@ -1,0 +1,14 @@
+#include "platform/InputState.h"
+
+namespace platform {
+
+InputState& LiveInput() {
+    static InputState state;
+    return state;
+}
+
+void ResetLiveInput() {
+    LiveInput() = InputState{};
+}
+
+}  // namespace platform

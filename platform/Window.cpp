@@ -1,0 +1,330 @@
+#include "platform/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <map>
+
+#include "platform/Clock.h"
+#include "platform/InputState.h"
+#include "platform/KeyCodes.h"
+
+namespace platform {
+namespace {
+
+std::map<uint32_t, Window*>& Windows() {
+    static std::map<uint32_t, Window*> windows;
+    return windows;
+}
+
+int gLiveContexts = 0;
+
+Window* FindWindow(uint32_t id) {
+    auto it = Windows().find(id);
+    return it == Windows().end() ? nullptr : it->second;
+}
+
+int MouseButtonIndex(uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        case SDL_BUTTON_X1:
+            return 3;
+        default:
+            return -1;
+    }
+}
+
+void TrackCursor(uint32_t windowId, int x, int y) {
+    Window* w = FindWindow(windowId);
+    if (!w) {
+        return;
+    }
+    Rect r = w->GetWindowRect();
+    LiveInput().cursorX = r.left + x;
+    LiveInput().cursorY = r.top + y;
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& e) {
+    Window* w = FindWindow(e.windowID);
+    if (!w) {
+        return;
+    }
+    switch (e.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            // Closing a window destroys it, which the game sees as its destroy message.
+            w->DestroyWindow();
+            break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            w->Deliver({MessageKind::Maximized});
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            w->OnMinimized(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            w->OnMinimized(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            LiveInput().focusWindowId = e.windowID;
+            w->Deliver({MessageKind::Activate, 0, true});
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (LiveInput().focusWindowId == e.windowID) {
+                LiveInput().focusWindowId = 0;
+            }
+            w->Deliver({MessageKind::Activate, 0, false});
+            break;
+        default:
+            break;
+    }
+}
+
+void HandleEvent(const SDL_Event& e) {
+    InputState& input = LiveInput();
+    switch (e.type) {
+        case SDL_QUIT:
+            // A termination request ends the game like a closed window.
+            for (auto& [id, w] : Windows()) {
+                if (w->IsWindow()) {
+                    w->DestroyWindow();
+                }
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(e.window);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            int code = KeyCodeFromScancode(e.key.keysym.scancode);
+            if (code > 0 && code < 256) {
+                input.keys[code] = e.type == SDL_KEYDOWN ? 0x80 : 0;
+            }
+            if (e.type == SDL_KEYDOWN && code > 0) {
+                if (Window* w = FindWindow(e.key.windowID)) {
+                    w->Deliver({MessageKind::KeyDown, code});
+                }
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int index = MouseButtonIndex(e.button.button);
+            if (index >= 0) {
+                input.mouseButtons[index] = e.type == SDL_MOUSEBUTTONDOWN ? 0x80 : 0;
+            }
+            TrackCursor(e.button.windowID, e.button.x, e.button.y);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            input.mouseDx += e.motion.xrel;
+            input.mouseDy += e.motion.yrel;
+            TrackCursor(e.motion.windowID, e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEWHEEL:
+            input.wheel += e.wheel.y;
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+namespace window_testing {
+Faults& NextFaults() {
+    static Faults faults;
+    return faults;
+}
+int LiveWindows() {
+    return static_cast<int>(Windows().size());
+}
+int LiveContexts() {
+    return gLiveContexts;
+}
+}  // namespace window_testing
+
+bool Window::RegisterClass() {
+    if (window_testing::NextFaults().failRegister) {
+        window_testing::NextFaults().failRegister = false;
+        return false;
+    }
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
+void Window::UnregisterClass() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool Window::DesktopMode(DisplayMode& mode) {
+    SDL_DisplayMode m;
+    if (SDL_GetDesktopDisplayMode(0, &m) != 0) {
+        return false;
+    }
+    mode = {m.w, m.h, m.refresh_rate};
+    return true;
+}
+
+std::unique_ptr<Window> Window::Create(const std::string& title, int clientWidth, int clientHeight,
+                                       Handler handler) {
+    if (window_testing::NextFaults().failCreate) {
+        window_testing::NextFaults().failCreate = false;
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_Window* sdl =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                         clientWidth, clientHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!sdl) {
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    w->window_ = sdl;
+    w->id_ = SDL_GetWindowID(sdl);
+    w->handler_ = std::move(handler);
+    Windows()[w->id_] = w.get();
+    return w;
+}
+
+Window::~Window() {
+    if (glContext_) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
+        --gLiveContexts;
+    }
+    Windows().erase(id_);
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+}
+
+void Window::DestroyWindow() {
+    if (destroyed_) {
+        return;
+    }
+    destroyed_ = true;
+    SDL_HideWindow(window_);
+    if (LiveInput().focusWindowId == id_) {
+        LiveInput().focusWindowId = 0;
+    }
+    Deliver({MessageKind::Destroy});
+}
+
+bool Window::IsIconic() const {
+    return minimized_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+void Window::SetPosition(int x, int y) {
+    SDL_SetWindowPosition(window_, x, y);
+}
+
+void Window::SetClientSize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+}
+
+Rect Window::GetWindowRect() const {
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    return {x, y, x + w, y + h};
+}
+
+void Window::SetMaximizable(bool maximizable) {
+    maximizable_ = maximizable;
+    SDL_SetWindowResizable(window_, maximizable ? SDL_TRUE : SDL_FALSE);
+}
+
+void Window::SetFullScreen(bool fullScreen) {
+    SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::IsFullScreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+int Window::RefreshRate() const {
+    SDL_DisplayMode m;
+    if (SDL_GetWindowDisplayMode(window_, &m) == 0 && m.refresh_rate > 0) {
+        return m.refresh_rate;
+    }
+    return 60;
+}
+
+bool Window::CreateGLContext() {
+    if (window_testing::NextFaults().failContext) {
+        window_testing::NextFaults().failContext = false;
+        return false;
+    }
+    if (glContext_) {
+        return true;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window_);
+    if (!context) {
+        return false;
+    }
+    glContext_ = context;
+    ++gLiveContexts;
+    vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+    lastPresentCounter_ = PerformanceCounter();
+    return true;
+}
+
+bool Window::MakeCurrent() {
+    return glContext_ && SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(glContext_)) == 0;
+}
+
+bool Window::SwapBuffers() {
+    if (!glContext_) {
+        return false;
+    }
+    SDL_GL_SwapWindow(window_);
+    ++presentCount;
+    PaceToRefresh();
+    return true;
+}
+
+// Vsync may be refused (GLX without a compositor) or silently ignored (EGL on
+// a virtual display), so every present is held to the refresh period: with
+// working vsync the swap has already waited and nothing more happens.
+void Window::PaceToRefresh() {
+    const int64_t frequency = PerformanceFrequency();
+    const int64_t period = frequency / RefreshRate();
+    const int64_t now = PerformanceCounter();
+    const int64_t elapsed = now - lastPresentCounter_;
+    if (elapsed >= 0 && elapsed < period - period / 10) {
+        SleepMs(static_cast<uint32_t>((period - elapsed) * 1000 / frequency));
+        lastPresentCounter_ += period;
+    } else {
+        lastPresentCounter_ = now;
+    }
+}
+
+void Window::Deliver(const WindowMessage& message) {
+    if (handler_) {
+        handler_(message);
+    }
+}
+
+int PumpMessages(PumpMode mode) {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
+        return 0;
+    }
+    int handled = 0;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        HandleEvent(e);
+        ++handled;
+        if (mode == PumpMode::One) {
+            break;
+        }
+    }
+    return handled;
+}
+
+}  // namespace platform

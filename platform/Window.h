@@ -1,0 +1,111 @@
+#pragma once
+// The game window and its OpenGL 3.3 core context, on SDL2. The message pump
+// turns SDL events into the few window messages the game handles and keeps
+// the input state up to date.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace platform {
+
+enum class MessageKind { KeyDown, Destroy, Maximized, Activate };
+
+struct WindowMessage {
+    MessageKind kind;
+    int key = 0;          // KeyDown: DirectInput key code
+    bool active = false;  // Activate: the window became active (true) or inactive
+};
+
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+struct DisplayMode {
+    int width = 0;
+    int height = 0;
+    int refreshHz = 0;  // 0 when unknown
+};
+
+class Window {
+public:
+    using Handler = std::function<void(const WindowMessage&)>;
+
+    // The video system, started once per window class; false when SDL's video
+    // cannot start (no display).
+    static bool RegisterClass();
+    static void UnregisterClass();
+    static bool DesktopMode(DisplayMode& mode);
+
+    // A visible window with the given client size at the system's default
+    // position; null on failure.
+    static std::unique_ptr<Window> Create(const std::string& title, int clientWidth,
+                                          int clientHeight, Handler handler);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // After the user closes it (or DestroyWindow) the window counts as gone;
+    // the SDL window lives on hidden until this object is deleted so the GL
+    // context can still release its objects.
+    bool IsWindow() const { return !destroyed_; }
+    void DestroyWindow();
+    bool IsIconic() const;
+
+    void SetPosition(int x, int y);
+    void SetClientSize(int width, int height);
+    Rect GetWindowRect() const;  // client area in screen pixels (no frame)
+    void SetMaximizable(bool maximizable);
+    bool IsMaximizable() const { return maximizable_; }
+    void SetFullScreen(bool fullScreen);
+    bool IsFullScreen() const;
+    int RefreshRate() const;  // Hz, 60 when unknown
+
+    bool CreateGLContext();
+    bool MakeCurrent();
+    // Shows the back buffer. With vsync the swap waits for the display; where
+    // vsync is refused or ignored, presents are paced to the refresh rate.
+    bool SwapBuffers();
+    bool HasVsync() const { return vsync_; }
+
+    uint32_t Id() const { return id_; }
+    SDL_Window* Handle() const { return window_; }
+    void Deliver(const WindowMessage& message);
+    void OnMinimized(bool minimized) { minimized_ = minimized; }
+
+    int presentCount = 0;
+
+private:
+    Window() = default;
+    void PaceToRefresh();
+
+    SDL_Window* window_ = nullptr;
+    void* glContext_ = nullptr;
+    uint32_t id_ = 0;
+    Handler handler_;
+    bool destroyed_ = false;
+    bool minimized_ = false;
+    bool maximizable_ = true;
+    bool vsync_ = false;
+    int64_t lastPresentCounter_ = 0;
+};
+
+enum class PumpMode { All, One };
+// Handles pending events: all of them, or at most one. Returns how many.
+int PumpMessages(PumpMode mode = PumpMode::All);
+
+// Test seams: make the next start-up steps fail, and count what was made.
+namespace window_testing {
+struct Faults {
+    bool failRegister = false;
+    bool failCreate = false;
+    bool failContext = false;
+};
+Faults& NextFaults();
+int LiveWindows();
+int LiveContexts();
+}  // namespace window_testing
+
+}  // namespace platform
