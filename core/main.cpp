@@ -1,4 +1,6 @@
-// The game takes no arguments and its exit status is always -1.
+// The game takes no command-line arguments; its exit status is always -1.
+#include "core/Engine.h"
+
 int main() {
-    return -1;
+    return WinMain();
 }

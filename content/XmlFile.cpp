@@ -1,0 +1,97 @@
+#include "content/XmlFile.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "platform/Files.h"
+
+namespace content {
+namespace {
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+bool LoadXmlFile(std::string_view gamePath, tinyxml2::XMLDocument& document) {
+    std::string text;
+    if (!platform::ReadContentFile(gamePath, text)) {
+        return false;
+    }
+    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+        return false;
+    }
+    return document.RootElement() != nullptr;
+}
+
+int ParseInt(const char* text) {
+    if (!text) {
+        return 0;
+    }
+    while (IsSpace(*text)) {
+        ++text;
+    }
+    bool negative = false;
+    if (*text == '+' || *text == '-') {
+        negative = *text == '-';
+        ++text;
+    }
+    int64_t value = 0;
+    for (; IsDigit(*text); ++text) {
+        value = value * 10 + (*text - '0');
+        if (value > static_cast<int64_t>(INT_MAX) + 1) {
+            value = static_cast<int64_t>(INT_MAX) + 1;
+        }
+    }
+    value = negative ? -value : value;
+    if (value > INT_MAX) {
+        return INT_MAX;
+    }
+    if (value < INT_MIN) {
+        return INT_MIN;
+    }
+    return static_cast<int>(value);
+}
+
+float ParseReal(const char* text) {
+    if (!text) {
+        return 0.0f;
+    }
+    while (IsSpace(*text)) {
+        ++text;
+    }
+    bool negative = false;
+    if (*text == '+' || *text == '-') {
+        negative = *text == '-';
+        ++text;
+    }
+    std::chars_format format = std::chars_format::general;
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        format = std::chars_format::hex;
+        text += 2;
+    }
+    const char* end = text;
+    while (*end) {
+        ++end;
+    }
+    double value = 0.0;
+    auto result = std::from_chars(text, end, value, format);
+    if (result.ec != std::errc()) {
+        return 0.0f;  // no number, or one out of range
+    }
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+        return 0.0f;
+    }
+    return static_cast<float>(negative ? -value : value);
+}
+
+}  // namespace content

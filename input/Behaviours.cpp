@@ -1,0 +1,5 @@
+#include "input/Behaviours.h"
+
+#include "core/Engine.h"
+
+void RegisterBehaviours(Engine&) {}
