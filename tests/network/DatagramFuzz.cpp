@@ -1,13 +1,23 @@
 // Any bytes as a received datagram: the parser and every payload read must
-// stay inside them, whatever they claim.
+// stay inside them, whatever they claim. An input starting with an odd byte
+// is the rest after the magic, so random inputs reach the messages too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "network/Message.h"
 #include "network/Packet.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize) {
+    std::vector<uint8_t> bytes(input, input + inputSize);
+    if (inputSize > 0 && (input[0] & 1)) {
+        bytes.assign(std::begin(Packet::kMagic), std::end(Packet::kMagic));
+        bytes.insert(bytes.end(), input + 1, input + inputSize);
+    }
+    const uint8_t* data = bytes.data();
+    const size_t size = bytes.size();
     Packet packet;
     if (!packet.FromBuffer(data, size)) {
         return 0;
@@ -44,9 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Message copy(reader);
         copy.WriteString("tail");
         copy.WriteInt(count);
-        copy = copy;
+        Message& alias = copy;
+        copy = alias;
+        if (copy.GetBuffer()[copy.GetSize()] != Message::kEndMark) {
+            std::abort();
+        }
         reader = copy;
-        if (reader.GetBuffer()[reader.GetSize()] != Message::kEndMark) {
+        if (reader.GetSize() != copy.GetSize() ||
+            std::memcmp(reader.GetBuffer(), copy.GetBuffer(),
+                        static_cast<size_t>(copy.GetSize())) != 0) {
             std::abort();
         }
     }
