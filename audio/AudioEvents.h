@@ -26,9 +26,10 @@ inline constexpr soundkit::EventId EventEnemyCue5 = 0x5D03C5CF;
 inline constexpr soundkit::EventId EventEnemyCue3 = 0x2DAB728D;
 
 inline constexpr std::array<soundkit::EventId, 17> kAllEvents = {
-    EventMusicStart, EventMusicStop, EventPause,     EventResume,    EventMute,      EventUnmute,
-    EventShot,       EventEnemyCue1, EventWaveBanner, EventClap,     EventEnemyCue2, EventMenuHover,
-    EventDeathGong,  EventBombBurst, EventEnemyCue4, EventEnemyCue5, EventEnemyCue3,
+    EventMusicStart, EventMusicStop, EventPause,     EventResume,     EventMute,
+    EventUnmute,     EventShot,      EventEnemyCue1, EventWaveBanner, EventClap,
+    EventEnemyCue2,  EventMenuHover, EventDeathGong, EventBombBurst,  EventEnemyCue4,
+    EventEnemyCue5,  EventEnemyCue3,
 };
 
 // The music's state group and its states.

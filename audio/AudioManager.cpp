@@ -11,7 +11,9 @@ constexpr std::array<soundkit::Stage, soundkit::kStageCount> kStartOrder = {
 
 }  // namespace
 
-AudioManager::~AudioManager() { Term(); }
+AudioManager::~AudioManager() {
+    Term();
+}
 
 bool AudioManager::Init() {
     if (stagesStarted_ != 0) {
@@ -81,6 +83,7 @@ void AudioManager::MusicCallback(soundkit::CallbackType type, const soundkit::Ca
                 manager->barCount.store(bar - 1, relaxed);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }

@@ -93,15 +93,20 @@ bool OnlyAttributes(const XMLElement* e, std::initializer_list<const char*> allo
     return true;
 }
 
-bool NonEmpty(const char* text) { return text != nullptr && *text != '\0'; }
+bool NonEmpty(const char* text) {
+    return text != nullptr && *text != '\0';
+}
 
-bool Is(const XMLElement* e, const char* name) { return std::strcmp(e->Name(), name) == 0; }
+bool Is(const XMLElement* e, const char* name) {
+    return std::strcmp(e->Name(), name) == 0;
+}
 
 class Reader {
 public:
     Reader(const MediaLoader& loadMedia, const std::vector<StateGroupId>& knownGroups,
            std::string* error)
-        : loadMedia_(loadMedia), knownGroups_(knownGroups.begin(), knownGroups.end()),
+        : loadMedia_(loadMedia),
+          knownGroups_(knownGroups.begin(), knownGroups.end()),
           fault_{error} {}
 
     bool Read(const XMLElement* root, BankData& out) {
@@ -180,9 +185,8 @@ private:
         const char* name = e->Attribute("name");
         auto music = std::make_shared<Music>();
         if (out.music.size() >= kMaxBankMusic ||
-            !OnlyAttributes(e, {"name", "tempo", "beatsPerBar", "stateGroup"}) ||
-            !NonEmpty(name) || music_.count(name) != 0 ||
-            !ParseInt(e, "tempo", 1, 6000, music->tempo) ||
+            !OnlyAttributes(e, {"name", "tempo", "beatsPerBar", "stateGroup"}) || !NonEmpty(name) ||
+            music_.count(name) != 0 || !ParseInt(e, "tempo", 1, 6000, music->tempo) ||
             !ParseInt(e, "beatsPerBar", 1, 64, music->beatsPerBar) ||
             !ParseId(e, "stateGroup", music->stateGroup) ||
             knownGroups_.count(music->stateGroup) == 0) {
@@ -253,8 +257,8 @@ private:
             return true;
         }
         static const std::pair<const char*, Kind> kPlain[] = {
-            {"Stop", Kind::Stop},     {"Pause", Kind::Pause}, {"Resume", Kind::Resume},
-            {"Mute", Kind::Mute},     {"Unmute", Kind::Unmute},
+            {"Stop", Kind::Stop}, {"Pause", Kind::Pause},   {"Resume", Kind::Resume},
+            {"Mute", Kind::Mute}, {"Unmute", Kind::Unmute},
         };
         for (const auto& [name, kind] : kPlain) {
             if (Is(a, name)) {

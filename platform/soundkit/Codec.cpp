@@ -70,7 +70,8 @@ bool DecodeWav(std::string_view bytes, Media& out) {
             for (std::size_t i = 0; i < frames; ++i) {
                 float sum = 0.0f;
                 for (int c = 0; c < channels; ++c) {
-                    const auto raw = static_cast<std::int16_t>(ReadU16(body + i * frameBytes + 2 * c));
+                    const auto raw =
+                        static_cast<std::int16_t>(ReadU16(body + i * frameBytes + 2 * c));
                     sum += static_cast<float>(raw) / 32768.0f;
                 }
                 out.samples[i] = sum / static_cast<float>(channels);
@@ -99,8 +100,8 @@ bool DecodeVorbis(std::string_view bytes, Media& out) {
     }
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
     const unsigned int frames = stb_vorbis_stream_length_in_samples(vorbis);
-    bool ok = RateAndChannelsOk(static_cast<long>(info.sample_rate), info.channels) &&
-              frames > 0 && frames <= kMaxMediaSamples;
+    bool ok = RateAndChannelsOk(static_cast<long>(info.sample_rate), info.channels) && frames > 0 &&
+              frames <= kMaxMediaSamples;
     if (ok) {
         const int channels = info.channels;
         std::vector<float> interleaved(static_cast<std::size_t>(frames) * channels);

@@ -13,7 +13,9 @@ MixerPools::MixerPools(std::size_t voiceCount, std::size_t musicPlayers, std::si
 }
 
 Mixer::Mixer(int outputRate, MixerPools& pools, NotificationSink& sink)
-    : rate_(std::clamp(outputRate, kMinRate, kMaxRate)), pools_(pools), sink_(sink),
+    : rate_(std::clamp(outputRate, kMinRate, kMaxRate)),
+      pools_(pools),
+      sink_(sink),
       // Mute and unmute ramp over 5 ms rather than click.
       gainStep_(200.0f / static_cast<float>(rate_)) {}
 
@@ -71,13 +73,17 @@ void Mixer::Render(float* stereo, int frames) {
 
 void Mixer::Apply(const Command& command) {
     switch (command.kind) {
-        case Command::Kind::Post: Post(command); break;
+        case Command::Kind::Post:
+            Post(command);
+            break;
         case Command::Kind::SetState:
             if (music_ != nullptr) {
                 music_->SetState(command.group, command.state);
             }
             break;
-        case Command::Kind::StopObject: StopObject(command.object); break;
+        case Command::Kind::StopObject:
+            StopObject(command.object);
+            break;
     }
 }
 
@@ -88,19 +94,31 @@ void Mixer::Post(const Command& command) {
         {command.playingId, command.event->id, command.object, 1, command.notify});
     for (const Action& action : command.event->actions) {
         switch (action.kind) {
-            case Action::Kind::PlaySound: StartVoice(action, command); break;
+            case Action::Kind::PlaySound:
+                StartVoice(action, command);
+                break;
             case Action::Kind::PlayMusic:
-                if (music_ != nullptr && music_->Start(action.music, action.volume,
-                                                       command.playingId, command.object,
-                                                       command.notify)) {
+                if (music_ != nullptr &&
+                    music_->Start(action.music, action.volume, command.playingId, command.object,
+                                  command.notify)) {
                     ++Find(command.playingId)->parts;
                 }
                 break;
-            case Action::Kind::Stop: StopObject(command.object); break;
-            case Action::Kind::Pause: PauseObject(command.object, true); break;
-            case Action::Kind::Resume: PauseObject(command.object, false); break;
-            case Action::Kind::Mute: gainTarget_ = 0.0f; break;
-            case Action::Kind::Unmute: gainTarget_ = 1.0f; break;
+            case Action::Kind::Stop:
+                StopObject(command.object);
+                break;
+            case Action::Kind::Pause:
+                PauseObject(command.object, true);
+                break;
+            case Action::Kind::Resume:
+                PauseObject(command.object, false);
+                break;
+            case Action::Kind::Mute:
+                gainTarget_ = 0.0f;
+                break;
+            case Action::Kind::Unmute:
+                gainTarget_ = 1.0f;
+                break;
         }
     }
     PartEnded(command.playingId);  // the hold taken above
@@ -227,9 +245,8 @@ void Mixer::MusicNotify(CallbackType type, PlayingId id, std::int64_t musicFrame
 }
 
 int Mixer::ActiveVoices() const {
-    return static_cast<int>(
-        std::count_if(pools_.voices.begin(), pools_.voices.end(),
-                      [](const Voice& voice) { return voice.Active(); }));
+    return static_cast<int>(std::count_if(pools_.voices.begin(), pools_.voices.end(),
+                                          [](const Voice& voice) { return voice.Active(); }));
 }
 
 }  // namespace soundkit

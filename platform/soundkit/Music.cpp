@@ -85,7 +85,8 @@ void MusicPlayer::Render(float* mix, int frames, StateId state, MusicEvents& eve
             OnBeat(state, events);
             continue;
         }
-        const int n = static_cast<int>(std::min<std::int64_t>(frames - done, nextBeatAt_ - position_));
+        const int n =
+            static_cast<int>(std::min<std::int64_t>(frames - done, nextBeatAt_ - position_));
         const Media& media = *music_->segments[segment_].media;
         cursor_.MixInto(media.samples, volume_, mix + done, n);
         position_ += n;

@@ -48,11 +48,11 @@ private:
     bool notify_ = false;
     int outputRate_ = 0;
     std::size_t segment_ = 0;
-    bool segmentStart_ = false;   // the next beat opens a segment
-    std::int64_t beat_ = 0;       // next beat of the segment
-    std::int64_t position_ = 0;   // frames into the segment's current loop
+    bool segmentStart_ = false;  // the next beat opens a segment
+    std::int64_t beat_ = 0;      // next beat of the segment
+    std::int64_t position_ = 0;  // frames into the segment's current loop
     std::int64_t nextBeatAt_ = 0;
-    std::int64_t musicFrame_ = 0; // frames played since the start
+    std::int64_t musicFrame_ = 0;  // frames played since the start
     MediaCursor cursor_;
 };
 
@@ -68,8 +68,8 @@ public:
     StateId State(StateGroupId group) const;
 
     // False when every player is busy.
-    bool Start(std::shared_ptr<const Music> music, float volume, PlayingId id,
-               GameObjectId object, bool notify);
+    bool Start(std::shared_ptr<const Music> music, float volume, PlayingId id, GameObjectId object,
+               bool notify);
     void StopObject(GameObjectId object, MusicEvents& events);
     void PauseObject(GameObjectId object, bool pause);
     void Render(float* mix, int frames, MusicEvents& events);

@@ -48,8 +48,9 @@ bool OutputDevice::OpenSdl(const char* driver) {
     SDL_AudioSpec have{};
     // The mixer runs at whatever rate the device prefers; SDL converts the
     // sample format and channel count when it must.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    device_ =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (device_ == 0 || have.freq < Mixer::kMinRate || have.freq > Mixer::kMaxRate) {
         return false;
     }

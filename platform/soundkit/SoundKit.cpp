@@ -266,7 +266,9 @@ private:
                     return false;
                 }
                 break;
-            case Stage::Streaming: basePath_.clear(); break;
+            case Stage::Streaming:
+                basePath_.clear();
+                break;
             case Stage::Device:
                 device_ = OutputDevice::Open(faults_.device);
                 if (device_ == nullptr) {
@@ -281,7 +283,9 @@ private:
                 music_ = std::make_unique<MusicEngine>(pools_->music, mixer_->SampleRate());
                 device_->Locked([this] { mixer_->AttachMusic(music_.get()); });
                 break;
-            case Stage::Codec: vorbis_ = true; break;
+            case Stage::Codec:
+                vorbis_ = true;
+                break;
         }
         started_[index] = true;
         return true;
@@ -289,7 +293,9 @@ private:
 
     void StopLocked(Stage stage) {
         switch (stage) {
-            case Stage::Codec: vorbis_ = false; break;
+            case Stage::Codec:
+                vorbis_ = false;
+                break;
             case Stage::MusicEngine:
                 device_->Locked([this] { mixer_->AttachMusic(nullptr); });
                 music_.reset();
@@ -304,9 +310,15 @@ private:
                 events_.clear();
                 groups_.clear();
                 break;
-            case Stage::Device: device_.reset(); break;
-            case Stage::Streaming: basePath_.clear(); break;
-            case Stage::Memory: pools_.reset(); break;
+            case Stage::Device:
+                device_.reset();
+                break;
+            case Stage::Streaming:
+                basePath_.clear();
+                break;
+            case Stage::Memory:
+                pools_.reset();
+                break;
         }
     }
 
@@ -390,40 +402,74 @@ Kit& TheKit() {
 
 const char* StageName(Stage stage) {
     switch (stage) {
-        case Stage::Memory: return "Memory";
-        case Stage::Streaming: return "Streaming";
-        case Stage::Device: return "Device";
-        case Stage::SoundEngine: return "SoundEngine";
-        case Stage::MusicEngine: return "MusicEngine";
-        case Stage::Codec: return "Codec";
+        case Stage::Memory:
+            return "Memory";
+        case Stage::Streaming:
+            return "Streaming";
+        case Stage::Device:
+            return "Device";
+        case Stage::SoundEngine:
+            return "SoundEngine";
+        case Stage::MusicEngine:
+            return "MusicEngine";
+        case Stage::Codec:
+            return "Codec";
     }
     return "?";
 }
 
-bool Start(Stage stage) { return TheKit().Start(stage); }
-void Stop(Stage stage) { TheKit().Stop(stage); }
-bool IsStarted(Stage stage) { return TheKit().IsStarted(stage); }
-int OutputSampleRate() { return TheKit().OutputSampleRate(); }
-void SetBankBasePath(std::string_view folder) { TheKit().SetBankBasePath(folder); }
-bool LoadBank(std::string_view fileName) { return TheKit().LoadBank(fileName); }
-bool UnloadBank(std::string_view fileName) { return TheKit().UnloadBank(fileName); }
+bool Start(Stage stage) {
+    return TheKit().Start(stage);
+}
+void Stop(Stage stage) {
+    TheKit().Stop(stage);
+}
+bool IsStarted(Stage stage) {
+    return TheKit().IsStarted(stage);
+}
+int OutputSampleRate() {
+    return TheKit().OutputSampleRate();
+}
+void SetBankBasePath(std::string_view folder) {
+    TheKit().SetBankBasePath(folder);
+}
+bool LoadBank(std::string_view fileName) {
+    return TheKit().LoadBank(fileName);
+}
+bool UnloadBank(std::string_view fileName) {
+    return TheKit().UnloadBank(fileName);
+}
 bool RegisterGameObject(GameObjectId id, std::string_view name) {
     return TheKit().RegisterGameObject(id, name);
 }
-bool UnregisterGameObject(GameObjectId id) { return TheKit().UnregisterGameObject(id); }
-PlayingId PostEvent(EventId event, GameObjectId object, std::uint32_t flags,
-                    EventCallback callback, void* cookie) {
+bool UnregisterGameObject(GameObjectId id) {
+    return TheKit().UnregisterGameObject(id);
+}
+PlayingId PostEvent(EventId event, GameObjectId object, std::uint32_t flags, EventCallback callback,
+                    void* cookie) {
     return TheKit().PostEvent(event, object, flags, callback, cookie);
 }
-bool SetState(StateGroupId group, StateId state) { return TheKit().SetState(group, state); }
-void CancelEventCallback(PlayingId playingId) { TheKit().CancelEventCallback(playingId); }
-void RenderAudio() { TheKit().RenderAudio(); }
+bool SetState(StateGroupId group, StateId state) {
+    return TheKit().SetState(group, state);
+}
+void CancelEventCallback(PlayingId playingId) {
+    TheKit().CancelEventCallback(playingId);
+}
+void RenderAudio() {
+    TheKit().RenderAudio();
+}
 
 namespace testing {
 
-void FailStage(Stage stage) { TheKit().SetFaultStage(stage); }
-void FailBankLoad(std::string_view fileName) { TheKit().SetFaultBank(fileName); }
-void ClearFaults() { TheKit().ClearFaults(); }
+void FailStage(Stage stage) {
+    TheKit().SetFaultStage(stage);
+}
+void FailBankLoad(std::string_view fileName) {
+    TheKit().SetFaultBank(fileName);
+}
+void ClearFaults() {
+    TheKit().ClearFaults();
+}
 
 void RecordCalls(bool on) {
     CallLog& log = TheKit().log;
@@ -444,10 +490,18 @@ void ClearCalls() {
 void UseManualOutput(bool on, int sampleRate) {
     TheKit().SetDeviceOptions(on, sampleRate, false, false);
 }
-bool PullOutput(float* stereo, int frames) { return TheKit().Pull(stereo, frames); }
-void SimulateMissingDefaultDevice(bool on) { TheKit().SetDeviceOptions(false, 0, on, true); }
-bool DeviceUsedFallback() { return TheKit().UsedFallback(); }
-std::size_t RegisteredCallbacks() { return TheKit().RegisteredCallbacks(); }
+bool PullOutput(float* stereo, int frames) {
+    return TheKit().Pull(stereo, frames);
+}
+void SimulateMissingDefaultDevice(bool on) {
+    TheKit().SetDeviceOptions(false, 0, on, true);
+}
+bool DeviceUsedFallback() {
+    return TheKit().UsedFallback();
+}
+std::size_t RegisteredCallbacks() {
+    return TheKit().RegisteredCallbacks();
+}
 
 }  // namespace testing
 }  // namespace soundkit
