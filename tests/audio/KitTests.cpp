@@ -328,6 +328,25 @@ TEST_F(GameBanksTest, StopWithTheCallbackStillOnResetsThroughEndOfEvent) {
     EXPECT_EQ(Counters(), std::make_pair(0, 0));
 }
 
+TEST_F(GameBanksTest, ACancelledCallbackGetsNothingMore) {
+    std::vector<kit::CallbackType> seen;
+    auto record = [](kit::CallbackType type, const kit::CallbackInfo& info) {
+        static_cast<std::vector<kit::CallbackType>*>(info.cookie)->push_back(type);
+    };
+    const kit::PlayingId id =
+        kit::PostEvent(EventMusicStart, SoundObjectGameMusic, kMusicCallbackFlags, record, &seen);
+    kit::RenderAudio();
+    Pull(2 * kBeat + 1);
+    EXPECT_EQ(seen,
+              (std::vector<kit::CallbackType>{kit::kMusicSyncEntry, kit::kMusicBar, kit::kMusicBeat,
+                                              kit::kMusicBeat, kit::kMusicBeat}));
+    kit::CancelEventCallback(id);
+    Pull(20 * kBeat);
+    Post(EventMusicStop);
+    Pull(kBeat);
+    EXPECT_EQ(seen.size(), 5u) << "no beat, bar or end of event after the cancel";
+}
+
 TEST_F(GameBanksTest, PlayingIdsAreNeverZeroOrTheMusicObject) {
     std::set<kit::PlayingId> ids;
     for (int i = 0; i < 150; ++i) {
