@@ -12,7 +12,8 @@ extern char** environ;
 
 namespace e2e {
 
-GameProcess::GameProcess(const std::string& folder, const std::vector<std::string>& extraEnvironment) {
+GameProcess::GameProcess(const std::string& folder,
+                         const std::vector<std::string>& extraEnvironment) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         env.emplace_back(*e);

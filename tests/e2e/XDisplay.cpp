@@ -7,7 +7,9 @@
 
 namespace e2e {
 namespace {
-Display* D(void* d) { return static_cast<Display*>(d); }
+Display* D(void* d) {
+    return static_cast<Display*>(d);
+}
 }  // namespace
 
 uint32_t Screenshot::At(int x, int y) const {
@@ -71,8 +73,8 @@ Screenshot XDisplay::Capture() {
     Window root = DefaultRootWindow(D(display_));
     XWindowAttributes attributes;
     XGetWindowAttributes(D(display_), root, &attributes);
-    XImage* image = XGetImage(D(display_), root, 0, 0, attributes.width, attributes.height,
-                              AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(D(display_), root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (!image) {
         return shot;
     }
