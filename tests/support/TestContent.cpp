@@ -31,6 +31,9 @@ void ScratchContent::Write(std::string_view gamePath, std::string_view contents)
 void ScratchContent::CopyFromRepository(std::string_view gamePath) const {
     std::filesystem::path from = RepositoryRoot() / std::string(gamePath);
     std::filesystem::path to = root_ / std::string(gamePath);
+    if (!std::filesystem::exists(from)) {
+        return;  // nothing of that name in the repository yet
+    }
     std::filesystem::create_directories(to.parent_path());
     std::filesystem::copy(from, to,
                           std::filesystem::copy_options::recursive |
