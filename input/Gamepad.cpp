@@ -40,11 +40,12 @@ int ReduceAxis(int v, int deadZone) {
 }  // namespace
 
 bool Gamepad::ReadStick(int16_t x, int16_t y, int deadZone, Vector2* out) {
-    // 64-bit: a full diagonal's squared length does not fit in 32 bits.
+    // 64-bit: a full diagonal's squared length does not fit in 32 bits. A
+    // stick exactly on the circle is still at rest.
     const int64_t x64 = x;
     const int64_t y64 = y;
     const int64_t d64 = deadZone;
-    if (x64 * x64 + y64 * y64 < d64 * d64) {
+    if (x64 * x64 + y64 * y64 <= d64 * d64) {
         if (out) {
             *out = Vector2(0.0f, 0.0f);
         }

@@ -12,28 +12,6 @@ namespace collision {
 using Vyk::Object::GameObject;
 using Vyk::Object::Transform;
 
-bool PointInBox(const Transform& box, const Transform& point) {
-    return point.xPosition >= box.xPosition - box.xScale &&
-           point.xPosition <= box.xPosition + box.xScale &&
-           point.yPosition >= box.yPosition - box.yScale &&
-           point.yPosition <= box.yPosition + box.yScale;
-}
-
-bool PointInCircle(const Transform& circle, const Transform& point) {
-    const float dx = circle.xPosition - point.xPosition;
-    const float dy = circle.yPosition - point.yPosition;
-    return dx * dx + dy * dy <= circle.yScale * circle.yScale;
-}
-
-bool CirclesOverlap(const Transform& a, const Transform& b, float bScale) {
-    const float dx = a.xPosition - b.xPosition;
-    const float dy = a.yPosition - b.yPosition;
-    // The product a scaled half extent would hold: b itself never changes,
-    // so nothing needs restoring after the test.
-    const float reach = a.yScale + b.yScale * bScale;
-    return dx * dx + dy * dy <= reach * reach;
-}
-
 bool WallBounce(const Transform& wall, Transform& object, Vyk::Physics::PhysicsComponent* physics) {
     const float wx = wall.xPosition, wy = wall.yPosition;
     const float wsx = wall.xScale, wsy = wall.yScale;

@@ -1,9 +1,10 @@
 #pragma once
 // The shape tests of the collision rules, on two objects' transforms (all
 // comparisons include equality; circles use the y half extent as radius).
+#include "core/Transform.h"
+
 namespace Vyk::Object {
 class GameObject;
-class Transform;
 }  // namespace Vyk::Object
 namespace Vyk::Physics {
 class PhysicsComponent;
@@ -11,11 +12,31 @@ class PhysicsComponent;
 
 namespace collision {
 
-bool PointInBox(const Vyk::Object::Transform& box, const Vyk::Object::Transform& point);
-bool PointInCircle(const Vyk::Object::Transform& circle, const Vyk::Object::Transform& point);
-// `bScale` stands for b's half extents scaled for the test; b is not changed.
-bool CirclesOverlap(const Vyk::Object::Transform& a, const Vyk::Object::Transform& b,
-                    float bScale = 1.0f);
+inline bool PointInBox(const Vyk::Object::Transform& box, const Vyk::Object::Transform& point) {
+    return point.xPosition >= box.xPosition - box.xScale &&
+           point.xPosition <= box.xPosition + box.xScale &&
+           point.yPosition >= box.yPosition - box.yScale &&
+           point.yPosition <= box.yPosition + box.yScale;
+}
+
+inline bool PointInCircle(const Vyk::Object::Transform& circle,
+                          const Vyk::Object::Transform& point) {
+    const float dx = circle.xPosition - point.xPosition;
+    const float dy = circle.yPosition - point.yPosition;
+    return dx * dx + dy * dy <= circle.yScale * circle.yScale;
+}
+
+// `bScale` stands for b's half extents scaled for the test: the product a
+// scaled half extent would hold. b itself never changes, so nothing needs
+// restoring after the test.
+inline bool CirclesOverlap(const Vyk::Object::Transform& a, const Vyk::Object::Transform& b,
+                           float bScale = 1.0f) {
+    const float dx = a.xPosition - b.xPosition;
+    const float dy = a.yPosition - b.yPosition;
+    const float reach = a.yScale + b.yScale * bScale;
+    return dx * dx + dy * dy <= reach * reach;
+}
+
 // On contact pushes the object out of the wall and flips its velocity (when
 // it has a physics component).
 bool WallBounce(const Vyk::Object::Transform& wall, Vyk::Object::Transform& object,

@@ -1,6 +1,7 @@
 #include "physics/PhysicsManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "core/Engine.h"
@@ -18,32 +19,28 @@ using Vyk::Physics::PhysicsComponent;
 
 namespace {
 
-// Which pairs of object types have a rule, by the lower type: bit t of
-// kPartners[a] is set when types a < t meet.
+// Object types that take part in rules (0 player to 5 explosion), and for
+// each the types it has a rule with, whichever of the two is lower.
+constexpr int kRuleTypes = 6;
 constexpr uint32_t Bit(int type) {
     return 1u << type;
 }
-constexpr uint32_t kPartners[8] = {
-    Bit(ObjectType::Wall) | Bit(ObjectType::Item) | Bit(ObjectType::Enemy),  // player
-    Bit(ObjectType::Bullet) | Bit(ObjectType::Enemy),                        // wall
-    Bit(ObjectType::Enemy),                                                  // bullet
-    0,                                                                       // item
-    Bit(ObjectType::Explosion),                                              // enemy
-    0,
-    0,
-    0,
+constexpr uint32_t kPartners[kRuleTypes] = {
+    Bit(ObjectType::Wall) | Bit(ObjectType::Item) | Bit(ObjectType::Enemy),      // player
+    Bit(ObjectType::Player) | Bit(ObjectType::Bullet) | Bit(ObjectType::Enemy),  // wall
+    Bit(ObjectType::Wall) | Bit(ObjectType::Enemy),                              // bullet
+    Bit(ObjectType::Player),                                                     // item
+    Bit(ObjectType::Player) | Bit(ObjectType::Wall) | Bit(ObjectType::Bullet) |
+        Bit(ObjectType::Explosion),  // enemy
+    Bit(ObjectType::Enemy),          // explosion
 };
 
-bool HasRule(int a, int b) {
-    if (a > b) {
-        std::swap(a, b);
-    }
-    return a >= 0 && b < 8 && (kPartners[a] & Bit(b)) != 0;
+Transform* TransformOf(const PhysicsComponent* physics) {
+    return physics->owner ? physics->owner->GetTransform() : nullptr;
 }
 
-PhysicsManager::Body MakeBody(PhysicsComponent* physics) {
+PhysicsManager::Body MakeBody(PhysicsComponent* physics, Transform* transform) {
     GameObject* owner = physics->owner;
-    Transform* transform = owner ? owner->GetTransform() : nullptr;
     int enemyType = 0;
     if (owner && owner->type == ObjectType::Enemy) {
         auto* enemy = dynamic_cast<Vyk::Enemy*>(owner);
@@ -108,7 +105,9 @@ void PhysicsManager::Update() {
         return;  // nothing moves, nothing collides, flags keep their values
     }
     Integrate(dt);
-    Collide();
+    // Nothing runs between the two halves, so the transforms found by the
+    // integration still hold.
+    Collide(&integrated_);
 }
 
 void PhysicsManager::Integrate(float dt) {
@@ -121,9 +120,12 @@ void PhysicsManager::Integrate(float dt) {
     const float cx = static_cast<float>(width / 2);
     const float cy = static_cast<float>(height / 2);
 
-    for (PhysicsComponent* c : components) {
+    integrated_.resize(components.size());
+    for (size_t k = 0; k < components.size(); ++k) {
+        PhysicsComponent* c = components[k];
         // Disabled components move too; they only stay out of collisions.
-        Transform* t = c->owner ? c->owner->GetTransform() : nullptr;
+        Transform* t = TransformOf(c);
+        integrated_[k] = t;
         if (!t) {
             continue;
         }
@@ -165,28 +167,70 @@ void PhysicsManager::Integrate(float dt) {
 }
 
 void PhysicsManager::Collide() {
+    Collide(nullptr);
+}
+
+void PhysicsManager::Collide(const std::vector<Transform*>* knownTransforms) {
     // Gather what the pair loop reads, in list order. A component that is
-    // disabled, or whose owner has no transform or no rule with anything,
+    // disabled, or whose owner has no transform or a type without rules,
     // takes part in no rule and is left out.
     bodies_.clear();
     quadrants_.clear();
-    for (PhysicsComponent* c : components) {
+    types_.clear();
+    const bool known = knownTransforms && knownTransforms->size() == components.size();
+    for (size_t k = 0; k < components.size(); ++k) {
+        PhysicsComponent* c = components[k];
         if (c->IsDisabled()) {
             continue;
         }
-        Body body = MakeBody(c);
-        if (!body.transform || body.type < 0 || body.type > 5) {
+        Body body = MakeBody(c, known ? (*knownTransforms)[k] : TransformOf(c));
+        if (!body.transform || body.type < 0 || body.type >= kRuleTypes) {
             continue;
         }
         bodies_.push_back(body);
         quadrants_.push_back(c->quadrants);
+        types_.push_back(static_cast<uint8_t>(body.type));
     }
+
+    // The same pairs, in the same order, as testing every j > i for a shared
+    // quarter and a rule, without visiting the pairs that fail: bit j of
+    // candidates(q, T) is set when body j reaches quarter q and has a rule
+    // with type T.
     const size_t n = bodies_.size();
+    const size_t words = (n + 63) / 64;
+    auto candidates = [&](int quarter, int type) {
+        return candidates_.data() + (static_cast<size_t>(quarter) * kRuleTypes + type) * words;
+    };
+    candidates_.assign(4 * kRuleTypes * words, 0);
+    for (size_t j = 0; j < n; ++j) {
+        const uint64_t bit = uint64_t{1} << (j % 64);
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            if ((quadrants_[j] & (1u << quarter)) == 0) {
+                continue;
+            }
+            for (int type = 0; type < kRuleTypes; ++type) {
+                if (kPartners[type] & Bit(types_[j])) {
+                    candidates(quarter, type)[j / 64] |= bit;
+                }
+            }
+        }
+    }
     for (size_t i = 0; i < n; ++i) {
         const Vyk::Physics::QuadrantBits qi = quadrants_[i];
-        const int ti = bodies_[i].type;
-        for (size_t j = i + 1; j < n; ++j) {
-            if ((quadrants_[j] & qi) != 0 && HasRule(ti, bodies_[j].type)) {
+        const int ti = types_[i];
+        for (size_t w = (i + 1) / 64; w < words; ++w) {
+            uint64_t m = 0;
+            for (int quarter = 0; quarter < 4; ++quarter) {
+                if (qi & (1u << quarter)) {
+                    m |= candidates(quarter, ti)[w];
+                }
+            }
+            if (w == (i + 1) / 64) {
+                m &= ~uint64_t{0} << ((i + 1) % 64);  // later bodies only
+            }
+            while (m != 0) {
+                const size_t j = w * 64 + static_cast<size_t>(std::countr_zero(m));
+                m &= m - 1;
                 ResolveBodies(bodies_[i], bodies_[j]);
             }
         }
@@ -197,8 +241,8 @@ void PhysicsManager::ResolvePair(PhysicsComponent* first, PhysicsComponent* seco
     if (!first || !second) {
         return;
     }
-    const Body a = MakeBody(first);
-    const Body b = MakeBody(second);
+    const Body a = MakeBody(first, TransformOf(first));
+    const Body b = MakeBody(second, TransformOf(second));
     if (a.transform && b.transform) {
         ResolveBodies(a, b);
     }

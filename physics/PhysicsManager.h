@@ -42,7 +42,12 @@ public:
     };
 
 private:
+    void Collide(const std::vector<Vyk::Object::Transform*>* knownTransforms);
     void ResolveBodies(const Body& first, const Body& second);
+    // Scratch of Collide, kept to avoid reallocating every update.
     std::vector<Body> bodies_;
     std::vector<Vyk::Physics::QuadrantBits> quadrants_;
+    std::vector<uint8_t> types_;
+    std::vector<uint64_t> candidates_;
+    std::vector<Vyk::Object::Transform*> integrated_;  // by component, from Integrate
 };
