@@ -11,6 +11,7 @@
 #include "input/InputDevices.h"
 #include "network/NetworkManager.h"
 #include "platform/Random.h"
+#include "platform/soundkit/SoundKit.h"
 #include "platform/Window.h"
 #include "ui/Intro.h"
 #include "ui/Menu.h"
@@ -71,7 +72,7 @@ void Engine::Update() {
     if (network) {
         network->Update();
     }
-    AudioManager::RenderAudio();
+    soundkit::RenderAudio();
     if (Vyk::Core::Level* level = CurrentLevel()) {
         level->Update();
     }

@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ pkg-config clang
     libsdl2-dev libsdl2-ttf-dev libtinyxml2-dev libstb-dev libepoxy-dev libglm-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool mesa-utils libgl1-mesa-dri
+    xvfb xauth xdotool mesa-utils libgl1-mesa-dri libx11-dev
     fonts-dejavu-core
 )
 

@@ -1,0 +1,97 @@
+#include "tests/e2e/XDisplay.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <thread>
+
+namespace e2e {
+namespace {
+Display* D(void* d) {
+    return static_cast<Display*>(d);
+}
+}  // namespace
+
+uint32_t Screenshot::At(int x, int y) const {
+    size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    return (uint32_t{rgb[i]} << 16) | (uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
+}
+
+XDisplay::XDisplay() : display_(XOpenDisplay(nullptr)) {}
+
+XDisplay::~XDisplay() {
+    if (display_) {
+        XCloseDisplay(D(display_));
+    }
+}
+
+std::optional<unsigned long> XDisplay::Find(unsigned long window, const std::string& title) {
+    char* name = nullptr;
+    if (XFetchName(D(display_), window, &name) && name) {
+        bool match = title == name;
+        XFree(name);
+        if (match && Viewable(window)) {
+            return window;
+        }
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(D(display_), window, &root, &parent, &children, &count)) {
+        return std::nullopt;
+    }
+    std::optional<unsigned long> found;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        found = Find(children[i], title);
+    }
+    if (children) {
+        XFree(children);
+    }
+    return found;
+}
+
+bool XDisplay::Viewable(unsigned long window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(D(display_), window, &attributes) &&
+           attributes.map_state == IsViewable;
+}
+
+std::optional<unsigned long> XDisplay::WaitForWindow(const std::string& title,
+                                                     std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (auto w = Find(DefaultRootWindow(D(display_)), title)) {
+            return w;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+}
+
+Screenshot XDisplay::Capture() {
+    Screenshot shot;
+    Window root = DefaultRootWindow(D(display_));
+    XWindowAttributes attributes;
+    XGetWindowAttributes(D(display_), root, &attributes);
+    XImage* image =
+        XGetImage(D(display_), root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image) {
+        return shot;
+    }
+    shot.width = attributes.width;
+    shot.height = attributes.height;
+    shot.rgb.resize(static_cast<size_t>(shot.width) * shot.height * 3);
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            unsigned long p = XGetPixel(image, x, y);
+            size_t i = (static_cast<size_t>(y) * shot.width + x) * 3;
+            shot.rgb[i] = static_cast<uint8_t>((p & image->red_mask) >> 16);
+            shot.rgb[i + 1] = static_cast<uint8_t>((p & image->green_mask) >> 8);
+            shot.rgb[i + 2] = static_cast<uint8_t>(p & image->blue_mask);
+        }
+    }
+    XDestroyImage(image);
+    return shot;
+}
+
+}  // namespace e2e
