@@ -1,10 +1,11 @@
 #include "input/Behaviours.h"
 
+#include "audio/AudioEvents.h"
 #include "audio/AudioManager.h"
 #include "core/Engine.h"
 #include "gameplay/Player.h"
 #include "gameplay/Playing.h"
-#include "input/PauseSound.h"
+#include "platform/soundkit/SoundKit.h"
 
 namespace {
 
@@ -65,11 +66,11 @@ void TogglePause(Vyk::Object::GameObject*, std::string&) {
         gEngine->gameState = GameState::Paused;
         playing->levelClock.Pause();
         gEngine->pauseCooldown = 0;
-        PostPauseSound(pause_sound::kEventPause);
+        soundkit::PostEvent(EventPause, SoundObjectGameMusic);
     } else if (gEngine->gameState == GameState::Paused) {
         gEngine->gameState = GameState::Running;
         gEngine->pauseCooldown = 0;
-        PostPauseSound(pause_sound::kEventResume);
+        soundkit::PostEvent(EventResume, SoundObjectGameMusic);
         playing->levelClock.Resume();
     }
 }

@@ -7,8 +7,8 @@
 #include "gameplay/Player.h"
 #include "gameplay/Playing.h"
 #include "input/Behaviours.h"
-#include "input/PauseSound.h"
 #include "platform/Clock.h"
+#include "platform/soundkit/SoundKitTesting.h"
 #include "tests/input/InputFixture.h"
 #include "tests/input/VirtualPad.h"
 
@@ -17,12 +17,15 @@ namespace {
 using input_test::Calls;
 using input_test::InputFixture;
 
-std::vector<std::pair<uint32_t, uint32_t>>& Posted() {
-    static std::vector<std::pair<uint32_t, uint32_t>> posted;
-    return posted;
-}
-void RecordPost(uint32_t eventId, uint32_t soundObject) {
-    Posted().push_back({eventId, soundObject});
+// What the sound kit was asked to post.
+std::vector<std::string> Posted() {
+    std::vector<std::string> posts;
+    for (const std::string& call : soundkit::testing::Calls()) {
+        if (call.rfind("PostEvent ", 0) == 0) {
+            posts.push_back(call);
+        }
+    }
+    return posts;
 }
 
 class BehaviourTest : public InputFixture {
@@ -33,12 +36,13 @@ protected:
         test.SetLevel(LevelIndex::Playing, new Vyk::Core::Playing("playing"));
         InputFixture::SetUp();
         test.engine.audio = new AudioManager();
-        Posted().clear();
         Calls().clear();
-        SetSoundPoster(RecordPost);
+        soundkit::testing::ClearCalls();
+        soundkit::testing::RecordCalls(true);
     }
     void TearDown() override {
-        SetSoundPoster(nullptr);
+        soundkit::testing::RecordCalls(false);
+        soundkit::testing::ClearCalls();
         InputFixture::TearDown();
     }
     ~BehaviourTest() override { platform::SetClockSource(nullptr); }
@@ -120,7 +124,7 @@ TEST_F(BehaviourTest, TogglePausePausesAndResumesWithTheCooldown) {
     EXPECT_EQ(engine().pauseCooldown, 0);
     EXPECT_EQ(playing().levelClock.paused, 1);
     ASSERT_EQ(Posted().size(), 1u);
-    EXPECT_EQ(Posted()[0], std::make_pair(pause_sound::kEventPause, 100u));
+    EXPECT_EQ(Posted()[0], "PostEvent 0xA89F763A 100");  // EventPause on "GameMusic"
 
     // Within the cooldown a second toggle does nothing.
     Toggle();
@@ -140,7 +144,7 @@ TEST_F(BehaviourTest, TogglePausePausesAndResumesWithTheCooldown) {
     EXPECT_EQ(playing().levelClock.paused, 0);
     EXPECT_EQ(playing().levelClock.Elapsed(), 0);
     ASSERT_EQ(Posted().size(), 2u);
-    EXPECT_EQ(Posted()[1], std::make_pair(pause_sound::kEventResume, 100u));
+    EXPECT_EQ(Posted()[1], "PostEvent 0x65631B16 100");  // EventResume
 }
 
 TEST_F(BehaviourTest, TogglePauseDoesNothingInGameOverOrOutsideThePlayingLevel) {
