@@ -1,5 +1,5 @@
 #pragma once
-// Game pads: SDL game controllers read as an XInput-style state (a button
+// Game pads: SDL game controllers read as one fixed pad state (a button
 // word, trigger bytes, signed 16-bit thumbs with y pointing up).
 #include <cstdint>
 
