@@ -165,6 +165,62 @@ void PhysicsManager::Integrate(float dt) {
     }
 }
 
+[[gnu::always_inline]] inline void PhysicsManager::ResolveBodies(const Body& first,
+                                                                 const Body& second) {
+    // A is the owner with the lower object type.
+    const bool swap = second.type < first.type;
+    const Body& A = swap ? second : first;
+    const Body& B = swap ? first : second;
+    PhysicsComponent& pa = *A.physics;
+    PhysicsComponent& pb = *B.physics;
+    const Transform& ta = *A.transform;
+    Transform& tb = *B.transform;
+
+    using namespace ObjectType;
+    switch (A.type) {
+        case Player:
+            if (B.type == Enemy) {
+                if (!pa.immune && !pb.immune && collision::CirclesOverlap(ta, tb, 0.8f)) {
+                    PlayerEnemyContact(A, B);
+                }
+            } else if (B.type == Item) {
+                if (collision::PointInCircle(ta, tb)) {
+                    pb.hit = true;
+                }
+            } else if (B.type == Wall) {
+                collision::WallBounce(tb, *A.transform, &pa);
+            }
+            break;
+        case Wall:
+            if (B.type == Bullet) {
+                if (collision::PointInBox(ta, tb)) {
+                    pb.hit = true;
+                }
+            } else if (B.type == Enemy) {
+                if (!pb.immune) {
+                    collision::WallBounce(ta, tb, &pb);
+                }
+            }
+            break;
+        case Bullet:
+            if (B.type == Enemy && !pa.hit && !pb.immune) {
+                const float scale = B.enemyType == 5 ? 0.75f : 1.2f;
+                if (collision::CirclesOverlap(ta, tb, scale)) {
+                    pa.hit = true;
+                    B.owner->damageTaken += A.owner->damageDealt;
+                }
+            }
+            break;
+        case Enemy:
+            if (B.type == Explosion && !pa.immune && collision::CirclesOverlap(ta, tb, 0.4f)) {
+                A.owner->damageTaken += B.owner->damageDealt;
+            }
+            break;
+        default:
+            break;  // no rule: walls with walls, bullets with the player, ...
+    }
+}
+
 void PhysicsManager::Collide() {
     Collide(nullptr);
 }
@@ -244,60 +300,5 @@ void PhysicsManager::ResolvePair(PhysicsComponent* first, PhysicsComponent* seco
     const Body b = MakeBody(second, TransformOf(second));
     if (a.transform && b.transform) {
         ResolveBodies(a, b);
-    }
-}
-
-void PhysicsManager::ResolveBodies(const Body& first, const Body& second) {
-    // A is the owner with the lower object type.
-    const bool swap = second.type < first.type;
-    const Body& A = swap ? second : first;
-    const Body& B = swap ? first : second;
-    PhysicsComponent& pa = *A.physics;
-    PhysicsComponent& pb = *B.physics;
-    const Transform& ta = *A.transform;
-    Transform& tb = *B.transform;
-
-    using namespace ObjectType;
-    switch (A.type) {
-        case Player:
-            if (B.type == Enemy) {
-                if (!pa.immune && !pb.immune && collision::CirclesOverlap(ta, tb, 0.8f)) {
-                    PlayerEnemyContact(A, B);
-                }
-            } else if (B.type == Item) {
-                if (collision::PointInCircle(ta, tb)) {
-                    pb.hit = true;
-                }
-            } else if (B.type == Wall) {
-                collision::WallBounce(tb, *A.transform, &pa);
-            }
-            break;
-        case Wall:
-            if (B.type == Bullet) {
-                if (collision::PointInBox(ta, tb)) {
-                    pb.hit = true;
-                }
-            } else if (B.type == Enemy) {
-                if (!pb.immune) {
-                    collision::WallBounce(ta, tb, &pb);
-                }
-            }
-            break;
-        case Bullet:
-            if (B.type == Enemy && !pa.hit && !pb.immune) {
-                const float scale = B.enemyType == 5 ? 0.75f : 1.2f;
-                if (collision::CirclesOverlap(ta, tb, scale)) {
-                    pa.hit = true;
-                    B.owner->damageTaken += A.owner->damageDealt;
-                }
-            }
-            break;
-        case Enemy:
-            if (B.type == Explosion && !pa.immune && collision::CirclesOverlap(ta, tb, 0.4f)) {
-                A.owner->damageTaken += B.owner->damageDealt;
-            }
-            break;
-        default:
-            break;  // no rule: walls with walls, bullets with the player, ...
     }
 }
