@@ -7,6 +7,10 @@ namespace Vyk {
 class Enemy : public Vyk::Object::GameObject {
 public:
     Enemy() = default;
+
+    // The enemy kind, 1 to 5. Hides GameObject::type (the object type code,
+    // 4 for every enemy) when reached through an Enemy.
+    int type = 1;
 };
 
 }  // namespace Vyk

@@ -2,21 +2,70 @@
 
 #include <cstring>
 
+#include "graphics/dxWindow.h"
+#include "platform/Cursor.h"
 #include "platform/InputState.h"
+#include "platform/Pad.h"
 
-void InputDevices::Init(dxWindow* window) {
-    window_ = window;
+void InputDevices::Init(dxWindow* gameWindow) {
+    window = gameWindow;
+    if (window && window->hwnd) {
+        windowId = window->hwnd->Id();
+    }
+    if (!padsStarted_) {
+        padsStarted_ = platform::StartPads();
+    }
+}
+
+bool InputDevices::HasFocus() const {
+    return windowId != 0 && platform::LiveInput().focusWindowId == windowId;
 }
 
 void InputDevices::Poll() {
-    if (!window_) {
+    if (!window) {
+        return;  // never initialised: no device, no input
+    }
+    if (window->hwnd) {
+        windowId = window->hwnd->Id();
+    }
+    UpdateCursorVisibility();
+
+    platform::InputState& live = platform::LiveInput();
+    mouseState = MouseState{};
+    if (!HasFocus()) {
+        // A key or button held when the focus went must not stay down (menu
+        // buttons would click every frame); nothing is read in the background.
+        std::memset(keys, 0, sizeof keys);
+        live.mouseDx = live.mouseDy = live.wheel = 0;
         return;
     }
-    const platform::InputState& live = platform::LiveInput();
+    mouseState.lX = live.mouseDx;
+    mouseState.lY = live.mouseDy;
+    mouseState.lZ = live.wheel;
+    live.mouseDx = live.mouseDy = live.wheel = 0;
     std::memcpy(keys, live.keys, sizeof keys);
     std::memcpy(mouseState.rgbButtons, live.mouseButtons, sizeof mouseState.rgbButtons);
 }
 
+void InputDevices::UpdateCursorVisibility() {
+    bool visible = false;
+    if (window->presentParams.Windowed) {
+        const platform::Rect r = window->hwnd ? window->hwnd->GetWindowRect() : window->windowRect;
+        const platform::InputState& live = platform::LiveInput();
+        const bool inside = live.cursorX >= r.left && live.cursorX <= r.right &&
+                            live.cursorY >= r.top && live.cursorY <= r.bottom;
+        visible = !inside;
+    }
+    // Only a change moves the system's state, so it settles at shown or hidden.
+    if (visible != platform::SystemCursorVisible()) {
+        platform::SetSystemCursorVisible(visible);
+    }
+}
+
 void InputDevices::Shutdown() {
-    window_ = nullptr;
+    if (padsStarted_) {
+        platform::StopPads();
+        padsStarted_ = false;
+    }
+    window = nullptr;
 }

@@ -22,15 +22,25 @@ public:
 
     Vyk::Input::InputComponent* CreateInputComponent(Vyk::Object::GameObject* owner);
     void RemoveComponent(Vyk::Input::InputComponent* component);
+    // Once per frame while the game window has the focus: pads, the state
+    // table, the bindings, the pad's START and A, the mouse position.
     void Update();
 
     InputDevices* devices = nullptr;
-    float mouseX = 0.0f;
+    float mouseX = 0.0f;  // pixels in the game area, y down
     float mouseY = 0.0f;
     float mouseZ = 0.0f;
-    float sensitivity = 0.0f;
+    float sensitivity = 0.0f;  // read from the level file; nothing uses it
     std::vector<Vyk::Input::InputComponent*> components;
     uint8_t InputStateTable[InputCode::TableSize] = {};
     std::map<std::string, Behaviour> behaviours;
     std::vector<Gamepad*> pads;
+
+private:
+    void UpdateEdges();
+    void FireBindings();
+    void HandlePadButtons();
+    void UpdateMousePosition();
+    // The behaviour held under that name, or null.
+    Behaviour Find(const std::string& name) const;
 };
