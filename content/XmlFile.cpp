@@ -37,14 +37,8 @@ int ParseInt(const char* text) {
     if (!text) {
         return 0;
     }
-    while (IsSpace(*text)) {
-        ++text;
-    }
     bool negative = false;
-    if (*text == '+' || *text == '-') {
-        negative = *text == '-';
-        ++text;
-    }
+    text = SkipSpaceAndSign(text, negative);
     int64_t value = 0;
     for (; IsDigit(*text); ++text) {
         value = value * 10 + (*text - '0');
@@ -66,14 +60,8 @@ float ParseReal(const char* text) {
     if (!text) {
         return 0.0f;
     }
-    while (IsSpace(*text)) {
-        ++text;
-    }
     bool negative = false;
-    if (*text == '+' || *text == '-') {
-        negative = *text == '-';
-        ++text;
-    }
+    text = SkipSpaceAndSign(text, negative);
     std::chars_format format = std::chars_format::general;
     if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         format = std::chars_format::hex;
