@@ -20,6 +20,19 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Skips leading white space and an optional sign, as atoi and atof do.
+const char* SkipSpaceAndSign(const char* text, bool& negative) {
+    while (IsSpace(*text)) {
+        ++text;
+    }
+    negative = false;
+    if (*text == '+' || *text == '-') {
+        negative = *text == '-';
+        ++text;
+    }
+    return text;
+}
+
 }  // namespace
 
 bool LoadXmlFile(std::string_view gamePath, tinyxml2::XMLDocument& document) {
