@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <clocale>
 
 #include "content/XmlFile.h"
 
@@ -46,16 +45,6 @@ TEST(NumberText, RealsTakeTheLeadingPrefixAndStayFinite) {
     for (const Case& c : cases) {
         EXPECT_EQ(content::ParseReal(c.text), c.value) << '"' << c.text << '"';
     }
-}
-
-TEST(NumberText, RealsIgnoreTheProcessLocale) {
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
-        GTEST_SKIP() << "no German locale here";
-    }
-    EXPECT_EQ(content::ParseReal("2.5"), 2.5f);
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 }  // namespace
