@@ -59,7 +59,11 @@ public:
     Rect GetWindowRect() const;  // client area in screen pixels (no frame)
     void SetMaximizable(bool maximizable);
     bool IsMaximizable() const { return maximizable_; }
+    // Full screen covers the desktop; the device scales its picture into it.
     void SetFullScreen(bool fullScreen);
+    // The window's icon from an image file under the content root; false
+    // when the file does not load (the window keeps the system's icon).
+    bool SetIconFromFile(const std::string& gamePath);
     bool IsFullScreen() const;
     int RefreshRate() const;  // Hz, 60 when unknown
 
