@@ -42,7 +42,7 @@ uniform vec4 distanceAttenuationCoeff;
 in vec2 uv;
 in vec3 viewPosition;
 
-const float kRelief = 6.0;
+const float kRelief = 3.0;
 // The height map repeats every this many world units.
 const float kHeightMapTile = 256.0;
 
