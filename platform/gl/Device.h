@@ -232,6 +232,7 @@ public:
 
 // The driver the game starts with: the GL one, unless a test installed a maker.
 std::unique_ptr<Driver> CreateDriver();
+std::unique_ptr<Driver> CreateGLDriver();
 void SetDriverMaker(std::function<std::unique_ptr<Driver>()> maker);
 
 // Makes a font file known under its file name (without folder and extension)

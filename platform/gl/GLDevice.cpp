@@ -870,6 +870,10 @@ std::unique_ptr<Driver> CreateDriver() {
     if (Maker()) {
         return Maker()();
     }
+    return CreateGLDriver();
+}
+
+std::unique_ptr<Driver> CreateGLDriver() {
     return std::make_unique<GLDriver>();
 }
 

@@ -33,8 +33,8 @@ void AddSizedTexture(const std::string& file, int width, int height) {
     gTextureManager.files[file] = handle;
 }
 
-GameWindow::GameWindow(Options options) {
-    ResetGraphicsGlobals();
+GameWindow::GameWindow(Options options) : options_(options) {
+    ResetGraphicsGlobals(false, options.loadingScreenPending);
     for (const char* path : {"Assets/Art", "Assets/Animations", "Assets/Assets.txt",
                              "Assets/Animations.txt", "Graphics/Shaders"}) {
         content.CopyFromRepository(path);
@@ -48,20 +48,21 @@ GameWindow::GameWindow(Options options) {
     if (options.scripted) {
         auto script = this->script;
         gl::SetDriverMaker([script] {
-            gl::SetDriverMaker(nullptr);
-            auto real = gl::CreateDriver();
-            return std::unique_ptr<gl::Driver>(new gl::ScriptedDriver(std::move(real), script));
+            return std::unique_ptr<gl::Driver>(new gl::ScriptedDriver(gl::CreateGLDriver(), script));
         });
     }
     window = new dxWindow();
     engine.window = window;
-    if (!options.create) {
-        return;
+    if (options.create) {
+        Create();
     }
+}
+
+void GameWindow::Create() {
     created = window->CreateGameWindow();
     if (created) {
         window->active = true;  // no window manager hands out the focus here
-        if (options.windowed1024) {
+        if (options_.windowed1024) {
             window->SetResolution(true, 1024, 768);
         }
     }

@@ -32,6 +32,7 @@ public:
         bool scripted = false;    // put the scripted driver in front of the real one
         bool windowed1024 = true; // switch to windowed 1024 x 768 after start-up
         bool create = true;       // run CreateGameWindow
+        bool loadingScreenPending = false;
     };
     explicit GameWindow(Options options);
     GameWindow() : GameWindow(Options{}) {}
@@ -54,10 +55,14 @@ public:
     // Removes the level's live objects (before the level goes).
     void ClearObjects();
 
+    // CreateGameWindow, then what the options ask for after it.
+    void Create();
+
     gl::Image SceneTarget();
     gl::Image BackBuffer();
 
 private:
+    Options options_;
     std::vector<Vyk::Object::GameObject*> objects_;
 };
 
