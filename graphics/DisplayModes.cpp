@@ -79,6 +79,9 @@ void dxWindow::SetResolution(bool windowed, float width, float height) {
     resolutionHeight = static_cast<int>(height);
     if (hwnd) {
         platform::Rect r = hwnd->GetWindowRect();
+        if (windowed) {
+            hwnd->SetFullScreen(false);  // a full-screen window keeps its desktop size
+        }
         hwnd->SetClientSize(resolutionWidth, resolutionHeight);
         hwnd->SetPosition(r.left, r.top);
     }
