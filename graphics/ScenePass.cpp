@@ -254,7 +254,8 @@ void dxWindow::DrawObject(int index, int baseVertex,
         return;
     }
     Vyk::Graphics::GraphicsComponent* component = drawList[index];
-    if (!component || component->IsDisabled()) {
+    // An owner without a transform has an empty quad: nothing to draw.
+    if (!component || component->IsDisabled() || !TransformOf(component)) {
         return;
     }
     const Texture* texture = IsAnimated(component)

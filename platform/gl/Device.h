@@ -157,7 +157,7 @@ struct DrawRecord {
     int primitiveCount = 0;
     bool indexed = false;
     std::string program;     // "fixed" or the effect's file name
-    const void* texture = nullptr;  // stage 0 or the effect's "texture0"
+    const void* texture = nullptr;  // the Texture on stage 0 or as the effect's "texture0"
 };
 
 class Device : public Resource {

@@ -534,6 +534,7 @@ public:
         if (stage == 0) {
             auto* t = dynamic_cast<GLTexture*>(texture);
             stage0_ = t ? t->Name() : 0;
+            stage0Object_ = texture;
         }
     }
 
@@ -677,8 +678,7 @@ private:
         r.primitiveCount = count;
         r.indexed = indexed;
         r.program = state_->passActive ? state_->pass.effectName : "fixed";
-        r.texture = reinterpret_cast<const void*>(static_cast<uintptr_t>(
-            state_->passActive ? state_->pass.texture0 : stage0_));
+        r.texture = state_->passActive ? state_->pass.texture0 : stage0Object_;
         drawLog->push_back(r);
     }
 
@@ -729,6 +729,7 @@ private:
     Matrix view_ = Matrix::Identity();
     Matrix projection_ = Matrix::Identity();
     GLuint stage0_ = 0;
+    const void* stage0Object_ = nullptr;
     GLuint stream_ = 0;
     size_t streamSize_ = 0;
     int stride_ = 0;

@@ -14,6 +14,7 @@ struct Value {
     float f[16] = {};
     int i = 0;
     GLuint texture = 0;
+    const void* object = nullptr;
 };
 
 struct Pass {
@@ -107,6 +108,7 @@ public:
         v.kind = Value::Texture;
         auto* t = dynamic_cast<GLTexture*>(texture);
         v.texture = t ? t->Name() : 0;
+        v.object = texture;
         return Store(name, v);
     }
     Result SetMatrix(const std::string& name, const Matrix& value) override {
@@ -158,7 +160,7 @@ public:
         const Pass& p = techniques_[technique_].passes[index];
         glUseProgram(p.program);
         int unit = 0;
-        GLuint texture0 = 0;
+        const void* texture0 = nullptr;
         for (const auto& [name, value] : values_) {
             GLint location = glGetUniformLocation(p.program, name.c_str());
             if (location < 0) {
@@ -173,7 +175,7 @@ public:
                                                                : state_->pointWrapSampler);
                     glUniform1i(location, unit);
                     if (name == "texture0") {
-                        texture0 = value.texture;
+                        texture0 = value.object;
                     }
                     ++unit;
                     break;

@@ -24,7 +24,7 @@ struct ActivePass {
     GLuint program = 0;
     bool alphaTest = true;
     std::string effectName;
-    GLuint texture0 = 0;
+    const void* texture0 = nullptr;  // the texture object given as "texture0"
 };
 
 // State shared by the device and the objects that draw through it.

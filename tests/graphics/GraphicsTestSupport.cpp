@@ -2,12 +2,14 @@
 
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "graphics/Animation.h"
 #include "graphics/ResourceManager.h"
 #include "graphics/Texture.h"
 #include "platform/Files.h"
+#include "ui/Intro.h"
 
 namespace graphics_testing {
 
@@ -41,8 +43,12 @@ GameWindow::GameWindow(Options options) : options_(options) {
     }
     gEngine = &engine;
     engine.currentLevel = engine.nextLevel = LevelIndex::Intro;
-    level = std::make_unique<Vyk::Core::Level>();
-    level->name = "test";
+    if (options.intro) {
+        level = std::make_unique<Vyk::Core::Intro>("intro");
+    } else {
+        level = std::make_unique<Vyk::Core::Level>();
+        level->name = "test";
+    }
     level->graphicsManager = new GraphicsManager();
     engine.levels[LevelIndex::Intro] = level.get();
     if (options.scripted) {
@@ -93,6 +99,11 @@ Vyk::Object::GameObject* GameWindow::AddObject(const std::string& texture, float
     Manager().CreateComponent(object)->textureName = texture;
     objects_.push_back(object);
     return object;
+}
+
+void GameWindow::RemoveObject(Vyk::Object::GameObject* object) {
+    objects_.erase(std::remove(objects_.begin(), objects_.end(), object), objects_.end());
+    delete object;
 }
 
 void GameWindow::ClearObjects() {

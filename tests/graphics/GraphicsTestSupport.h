@@ -33,6 +33,7 @@ public:
         bool windowed1024 = true; // switch to windowed 1024 x 768 after start-up
         bool create = true;       // run CreateGameWindow
         bool loadingScreenPending = false;
+        bool intro = false;  // the current level is an Intro level
     };
     explicit GameWindow(Options options);
     GameWindow() : GameWindow(Options{}) {}
@@ -52,6 +53,7 @@ public:
     // A live object with a transform and a graphics component in the level.
     Vyk::Object::GameObject* AddObject(const std::string& texture, float x, float y, float sx,
                                        float sy, int type = ObjectType::None);
+    void RemoveObject(Vyk::Object::GameObject* object);
     // Removes the level's live objects (before the level goes).
     void ClearObjects();
 
