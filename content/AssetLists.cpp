@@ -1,5 +1,7 @@
 // The two asset lists, loaded once by the first present behind a loading
 // screen that is redrawn after every file.
+#include "content/AssetLists.h"
+
 #include <fstream>
 #include <string>
 
@@ -23,14 +25,6 @@ bool ReadName(std::istream& in, std::string& name) {
     return static_cast<bool>(in >> name) && name.size() <= kMaxName;
 }
 
-const char* ProgressImage(uint32_t elapsedMs) {
-    static const char* kImages[] = {"Load1.png", "Load2.png", "Load3.png", "Load4.png"};
-    const double seconds = static_cast<double>(elapsedMs) * 0.001;
-    const int whole = static_cast<int>(seconds);
-    const int k = static_cast<int>(whole * 1.5) % 8;
-    return kImages[k / 2];
-}
-
 // One message, one whole frame, then the loading quads for the next frame.
 void LoadingScreenStep(dxWindow& window, uint32_t start) {
     platform::PumpMessages(platform::PumpMode::One);
@@ -40,12 +34,20 @@ void LoadingScreenStep(dxWindow& window, uint32_t start) {
     }
     window.uiQueue.emplace_front(nullptr, 0.0f, 0.0f, 1.0f, 1.0f,
                                  gTextureManager.GetHandle("Screen_Loading.png"));
-    const char* progress = ProgressImage(platform::MillisecondTime() - start);
+    const char* progress = LoadingProgressImage(platform::MillisecondTime() - start);
     window.uiQueue.emplace_front(nullptr, 0.625f, 0.375f, 0.875f, 0.625f,
                                  gTextureManager.GetHandle(progress));
 }
 
 }  // namespace
+
+const char* LoadingProgressImage(uint32_t elapsedMs) {
+    static const char* kImages[] = {"Load1.png", "Load2.png", "Load3.png", "Load4.png"};
+    const double seconds = static_cast<double>(elapsedMs) * 0.001;
+    const int whole = static_cast<int>(seconds);
+    const int k = static_cast<int>(whole * 1.5) % 8;
+    return kImages[k / 2];
+}
 
 int dxWindow::LoadTextureList(const std::string& listName) {
     std::ifstream in;
