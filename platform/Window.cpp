@@ -310,7 +310,9 @@ bool Window::SwapBuffers() {
     }
     SDL_GL_SwapWindow(window_);
     ++presentCount;
-    PaceToRefresh();
+    if (pacing_) {
+        PaceToRefresh();
+    }
     return true;
 }
 

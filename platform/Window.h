@@ -73,6 +73,9 @@ public:
     // vsync is refused or ignored, presents are paced to the refresh rate.
     bool SwapBuffers();
     bool HasVsync() const { return vsync_; }
+    // Presents are held to the refresh rate unless this is turned off (for
+    // measuring how long a frame takes to draw).
+    void SetPacing(bool pacing) { pacing_ = pacing; }
 
     uint32_t Id() const { return id_; }
     SDL_Window* Handle() const { return window_; }
@@ -93,6 +96,7 @@ private:
     bool minimized_ = false;
     bool maximizable_ = true;
     bool vsync_ = false;
+    bool pacing_ = true;
     int64_t lastPresentCounter_ = 0;
 };
 

@@ -42,7 +42,7 @@ uniform vec4 distanceAttenuationCoeff;
 in vec2 uv;
 in vec3 viewPosition;
 
-const float kRelief = 3.0;
+const float kRelief = 6.0;
 // The height map repeats every this many world units.
 const float kHeightMapTile = 256.0;
 
@@ -61,13 +61,9 @@ vec4 shade() {
     }
     float incidence = l.z;
     if (normalMapping) {
-        vec2 at = viewPosition.xy / kHeightMapTile;
-        vec2 texel = 1.0 / vec2(textureSize(heightMap, 0));
-        float east = texture(heightMap, at + vec2(texel.x, 0.0)).r;
-        float west = texture(heightMap, at - vec2(texel.x, 0.0)).r;
-        float north = texture(heightMap, at + vec2(0.0, texel.y)).r;
-        float south = texture(heightMap, at - vec2(0.0, texel.y)).r;
-        vec2 slope = vec2(east - west, north - south) * kRelief;
+        // The slope from how the height changes between neighbouring pixels.
+        float h = texture(heightMap, viewPosition.xy / kHeightMapTile).r;
+        vec2 slope = vec2(dFdx(h), -dFdy(h)) * kRelief;
         incidence -= dot(slope, l.xy);
     }
     if (lightType == 2) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "platform/Files.h"
 #include "platform/Window.h"
@@ -566,17 +567,20 @@ public:
         return kOk;
     }
 
-    Result DrawIndexedPrimitive(Primitive primitive, int baseVertex, int /*minIndex*/,
-                                int /*numVertices*/, int startIndex,
-                                int primitiveCount) override {
+    Result DrawIndexedPrimitive(Primitive primitive, int baseVertex, int minIndex,
+                                int numVertices, int startIndex, int primitiveCount) override {
         const int count = VertexCount(primitive, primitiveCount);
-        if (!Ready(count) || !indices_ || startIndex < 0 || baseVertex < 0 ||
+        if (!Ready(count) || !indices_ || startIndex < 0 || baseVertex < 0 || minIndex < 0 ||
+            numVertices <= 0 ||
             static_cast<size_t>(startIndex + count) * indexSize_ > indexBytes_) {
             return kInvalidCall;
         }
         Bind(indices_);
-        glDrawElementsBaseVertex(
-            Mode(primitive), count, indexSize_ == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+        // The index range tells the vertex stage which few vertices to run.
+        glDrawRangeElementsBaseVertex(
+            Mode(primitive), static_cast<GLuint>(minIndex),
+            static_cast<GLuint>(minIndex + numVertices - 1), count,
+            indexSize_ == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
             reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * indexSize_),
             baseVertex);
         Log(primitive, baseVertex, startIndex, primitiveCount, true);
@@ -616,18 +620,36 @@ private:
                stride_ == kVertexStride;
     }
 
+    struct AlphaLocations {
+        GLint test = -1;
+        GLint ref = -1;
+    };
+
+    const AlphaLocations& AlphaUniforms(GLuint program) {
+        auto it = alphaLocations_.find(program);
+        if (it == alphaLocations_.end()) {
+            AlphaLocations l{glGetUniformLocation(program, "qf_alphaTest"),
+                             glGetUniformLocation(program, "qf_alphaRef")};
+            it = alphaLocations_.emplace(program, l).first;
+        }
+        return it->second;
+    }
+
     void Bind(GLuint elementBuffer) {
         glBindVertexArray(state_->vao);
         glBindBuffer(GL_ARRAY_BUFFER, stream_);
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kVertexStride, nullptr);
-        // The ARGB word lies in memory as B, G, R, A.
-        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride,
-                              reinterpret_cast<const void*>(12));
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kVertexStride,
-                              reinterpret_cast<const void*>(16));
+        if (state_->specifiedStream != stream_) {
+            glEnableVertexAttribArray(0);
+            glEnableVertexAttribArray(1);
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kVertexStride, nullptr);
+            // The ARGB word lies in memory as B, G, R, A.
+            glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride,
+                                  reinterpret_cast<const void*>(12));
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kVertexStride,
+                                  reinterpret_cast<const void*>(16));
+            state_->specifiedStream = stream_;
+        }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer);
 
         GLuint program = state_->fixedProgram;
@@ -636,19 +658,22 @@ private:
             glUseProgram(program);
         } else {
             glUseProgram(program);
+            if (fixedWorldViewProj_ < 0) {
+                fixedWorldViewProj_ = glGetUniformLocation(program, "worldViewProj");
+                fixedTextured_ = glGetUniformLocation(program, "textured");
+                glUniform1i(glGetUniformLocation(program, "stage0"), 0);
+            }
             const Matrix wvp = world_ * view_ * projection_;
-            glUniformMatrix4fv(glGetUniformLocation(program, "worldViewProj"), 1, GL_FALSE,
-                               wvp.m.data());
-            glUniform1i(glGetUniformLocation(program, "textured"), stage0_ != 0);
-            glUniform1i(glGetUniformLocation(program, "stage0"), 0);
+            glUniformMatrix4fv(fixedWorldViewProj_, 1, GL_FALSE, wvp.m.data());
+            glUniform1i(fixedTextured_, stage0_ != 0);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, stage0_);
             glBindSampler(0, state_->pointWrapSampler);
         }
         const bool test = alphaTest_ && alphaFunc_ != Compare::Always;
-        glUniform1i(glGetUniformLocation(program, "qf_alphaTest"), test);
-        glUniform1i(glGetUniformLocation(program, "qf_alphaRef"),
-                    alphaFunc_ == Compare::Never ? 256 : alphaRef_);
+        const AlphaLocations& alpha = AlphaUniforms(program);
+        glUniform1i(alpha.test, test);
+        glUniform1i(alpha.ref, alphaFunc_ == Compare::Never ? 256 : alphaRef_);
         if (blend_) {
             glEnable(GL_BLEND);
             glBlendFunc(BlendFactor(srcBlend_), BlendFactor(destBlend_));
@@ -668,6 +693,13 @@ private:
     }
 
     void Log(Primitive primitive, int baseVertex, int startIndex, int count, bool indexed) {
+        // Mesa's software rasteriser slows down more than linearly when one
+        // batch holds hundreds of draws that switch textures; handing the
+        // work over every few dozen draws keeps a frame of 500 sprites cheap.
+        if (++drawsSinceFlush_ >= kDrawsPerFlush) {
+            glFlush();
+            drawsSinceFlush_ = 0;
+        }
         if (!drawLog) {
             return;
         }
@@ -728,6 +760,11 @@ private:
     Matrix world_ = Matrix::Identity();
     Matrix view_ = Matrix::Identity();
     Matrix projection_ = Matrix::Identity();
+    static constexpr int kDrawsPerFlush = 64;
+    int drawsSinceFlush_ = 0;
+    GLint fixedWorldViewProj_ = -1;
+    GLint fixedTextured_ = -1;
+    std::map<GLuint, AlphaLocations> alphaLocations_;
     GLuint stage0_ = 0;
     const void* stage0Object_ = nullptr;
     GLuint stream_ = 0;

@@ -21,6 +21,7 @@ struct Pass {
     GLuint program = 0;
     bool alphaTest = true;
     std::map<std::string, GLuint> samplers;  // by uniform name
+    std::map<std::string, GLint> locations;  // found once, -1 for unused
 };
 
 struct Technique {
@@ -157,12 +158,16 @@ public:
         if (!active_ || index >= techniques_[technique_].passes.size() || state_->passActive) {
             return kInvalidCall;
         }
-        const Pass& p = techniques_[technique_].passes[index];
+        Pass& p = techniques_[technique_].passes[index];
         glUseProgram(p.program);
         int unit = 0;
         const void* texture0 = nullptr;
         for (const auto& [name, value] : values_) {
-            GLint location = glGetUniformLocation(p.program, name.c_str());
+            auto found = p.locations.find(name);
+            if (found == p.locations.end()) {
+                found = p.locations.emplace(name, glGetUniformLocation(p.program, name.c_str())).first;
+            }
+            const GLint location = found->second;
             if (location < 0) {
                 continue;
             }
@@ -195,6 +200,7 @@ public:
                     break;
             }
         }
+        boundUnits_ = unit;
         state_->passActive = true;
         state_->pass = {p.program, p.alphaTest, name_, texture0};
         return kOk;
@@ -205,6 +211,14 @@ public:
             return kInvalidCall;
         }
         state_->passActive = false;
+        // A target left bound as a texture would make every later draw into
+        // it wait for the drawing before.
+        for (int unit = 0; unit < boundUnits_; ++unit) {
+            glActiveTexture(GL_TEXTURE0 + unit);
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        boundUnits_ = 0;
         return kOk;
     }
 
@@ -278,6 +292,7 @@ private:
     std::map<std::string, Value> values_;
     int technique_ = 0;
     bool active_ = false;
+    int boundUnits_ = 0;
 };
 
 }  // namespace

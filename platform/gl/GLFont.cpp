@@ -86,6 +86,7 @@ public:
         const Target& target = *state_->current;
         glViewport(0, 0, target.width, target.height);
         glBindVertexArray(state_->vao);
+        state_->specifiedStream = 0;
         glBindBuffer(GL_ARRAY_BUFFER, state_->textBuffer);
         glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
         glEnableVertexAttribArray(0);

@@ -41,6 +41,9 @@ struct State {
     bool passActive = false;
     ActivePass pass;
     int defaultPoolObjects = 0;  // targets and views alive; a reset needs none
+    // The buffer the vertex array's attributes point into (0: someone else
+    // respecified them), so unchanged streams are not set up again per draw.
+    GLuint specifiedStream = 0;
 };
 
 GLuint CompileProgram(const std::string& vertex, const std::string& fragment, std::string* errors);
