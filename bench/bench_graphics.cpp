@@ -148,8 +148,8 @@ void ColdPreload(benchmark::State& state) {
         gAnimationManager.ClearAll();
         gTextureManager.Load("Assets/Art/Default_Texture.png", kDefaultResource, true);
         gAnimationManager.Load("Assets/Animations/Default_Animation.txt", kDefaultResource);
-        for (const char* name : {"Load1.png", "Load2.png", "Load3.png", "Load4.png",
-                                 "Screen_Loading.png"}) {
+        for (const char* name :
+             {"Load1.png", "Load2.png", "Load3.png", "Load4.png", "Screen_Loading.png"}) {
             gTextureManager.Load(std::string("Assets/Art/") + name, name, true);
         }
         game.window.uiQueue.clear();

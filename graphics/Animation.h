@@ -28,8 +28,8 @@ public:
     bool loop = false;
     std::vector<AnimationFrame> frames;
     uint32_t frameCount = 0;
-    uint32_t duration = 0;     // ms for one pass
-    uint32_t msPerFrame = 0;   // duration / frame count, fractions dropped
+    uint32_t duration = 0;    // ms for one pass
+    uint32_t msPerFrame = 0;  // duration / frame count, fractions dropped
     int32_t textureHandle = -1;
     uint32_t textureCount = 0;
     float cellWidth = 0.0f;

@@ -161,8 +161,8 @@ bool dxWindow::InitDirect3D(unsigned requestedWidth, unsigned requestedHeight) {
     InitLightParams();
 
     if (device->CreateTexture(static_cast<int>(requestedWidth), static_cast<int>(requestedHeight),
-                              1, gl::Usage::RenderTarget, gl::Format::X8R8G8B8, gl::MemoryPool::Default,
-                              &sceneTexture) == gl::kOk &&
+                              1, gl::Usage::RenderTarget, gl::Format::X8R8G8B8,
+                              gl::MemoryPool::Default, &sceneTexture) == gl::kOk &&
         sceneTexture) {
         if (sceneTexture->GetSurfaceLevel(0, &sceneSurface) != gl::kOk) {
             sceneSurface = nullptr;
@@ -174,8 +174,8 @@ bool dxWindow::InitDirect3D(unsigned requestedWidth, unsigned requestedHeight) {
 
     // The lighting pass's quad: x and y from -0.5 to 0.5, v = 0 at the top.
     void* data = nullptr;
-    if (device->CreateVertexBuffer(4 * sizeof(QuadVertex), gl::Usage::WriteOnly, gl::MemoryPool::Managed,
-                                   &screenQuadVertexBuffer) != gl::kOk ||
+    if (device->CreateVertexBuffer(4 * sizeof(QuadVertex), gl::Usage::WriteOnly,
+                                   gl::MemoryPool::Managed, &screenQuadVertexBuffer) != gl::kOk ||
         !(data = screenQuadVertexBuffer->Lock(0, 0, gl::LockFlags::None))) {
         Destroy();
         return false;

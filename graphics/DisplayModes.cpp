@@ -5,10 +5,10 @@
 #include "graphics/dxWindow.h"
 
 void dxWindow::OnLostDevice() {
-    for (gl::DeviceObject* object : {static_cast<gl::DeviceObject*>(font),
-                                     static_cast<gl::DeviceObject*>(largeFont), line, sprite,
-                                     static_cast<gl::DeviceObject*>(effect),
-                                     static_cast<gl::DeviceObject*>(lightingEffect)}) {
+    for (gl::DeviceObject* object :
+         {static_cast<gl::DeviceObject*>(font), static_cast<gl::DeviceObject*>(largeFont), line,
+          sprite, static_cast<gl::DeviceObject*>(effect),
+          static_cast<gl::DeviceObject*>(lightingEffect)}) {
         if (object) {
             object->OnLostDevice();
         }
@@ -17,10 +17,10 @@ void dxWindow::OnLostDevice() {
 
 void dxWindow::OnResetDevice() {
     Texture::pMainDevice = device;
-    for (gl::DeviceObject* object : {static_cast<gl::DeviceObject*>(font),
-                                     static_cast<gl::DeviceObject*>(largeFont), line, sprite,
-                                     static_cast<gl::DeviceObject*>(effect),
-                                     static_cast<gl::DeviceObject*>(lightingEffect)}) {
+    for (gl::DeviceObject* object :
+         {static_cast<gl::DeviceObject*>(font), static_cast<gl::DeviceObject*>(largeFont), line,
+          sprite, static_cast<gl::DeviceObject*>(effect),
+          static_cast<gl::DeviceObject*>(lightingEffect)}) {
         if (object) {
             object->OnResetDevice();
         }

@@ -123,9 +123,11 @@ bool dxWindow::RenderScene(GraphicsManager* manager) {
         Vyk::Graphics::GraphicsComponent* component = list[i];
         QuadVertex* quad = vertices + 4 * i;
         const uint16_t base = static_cast<uint16_t>(4 * i);
-        const uint16_t quadIndices[6] = {base, static_cast<uint16_t>(base + 1),
+        const uint16_t quadIndices[6] = {base,
+                                         static_cast<uint16_t>(base + 1),
                                          static_cast<uint16_t>(base + 2),
-                                         static_cast<uint16_t>(base + 3), base,
+                                         static_cast<uint16_t>(base + 3),
+                                         base,
                                          static_cast<uint16_t>(base + 2)};
         std::memcpy(indices + 6 * i, quadIndices, sizeof quadIndices);
         Vyk::Object::Transform* t = TransformOf(component);

@@ -159,8 +159,8 @@ bool dxWindow::Present() {
         LoadTextureList("Assets.txt");
         LoadAnimationList("Animations.txt");
         // The splash sequence starts once everything has loaded.
-        auto* intro = gEngine ? dynamic_cast<Vyk::Core::Intro*>(gEngine->levels[LevelIndex::Intro])
-                              : nullptr;
+        auto* intro =
+            gEngine ? dynamic_cast<Vyk::Core::Intro*>(gEngine->levels[LevelIndex::Intro]) : nullptr;
         if (intro) {
             intro->started = true;
             intro->splashClock.Restart();

@@ -259,8 +259,8 @@ bool Window::SetIconFromFile(const std::string& gamePath) {
     if (!pixels) {
         return false;
     }
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4,
-                                                           SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
     if (icon) {
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);

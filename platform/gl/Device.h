@@ -156,7 +156,7 @@ struct DrawRecord {
     int startIndex = 0;
     int primitiveCount = 0;
     bool indexed = false;
-    std::string program;     // "fixed" or the effect's file name
+    std::string program;            // "fixed" or the effect's file name
     const void* texture = nullptr;  // the Texture on stage 0 or as the effect's "texture0"
 };
 

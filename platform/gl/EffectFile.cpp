@@ -127,14 +127,15 @@ std::string FragmentShaderText(const EffectPassSource& pass) {
     // The alpha test compares whole 8-bit steps, as a fixed-function test
     // does. A pass with "alphatest off" still sees the state and may test
     // for itself.
-    return std::string("#version 330 core\n"
-                       "uniform bool qf_alphaTest;\n"
-                       "uniform int qf_alphaRef;\n"
-                       "out vec4 qf_colour;\n"
-                       "bool qf_AlphaCut(float a) {\n"
-                       "    return qf_alphaTest && int(a * 255.0 + 0.5) < qf_alphaRef;\n"
-                       "}\n"
-                       "#line 1\n") +
+    return std::string(
+               "#version 330 core\n"
+               "uniform bool qf_alphaTest;\n"
+               "uniform int qf_alphaRef;\n"
+               "out vec4 qf_colour;\n"
+               "bool qf_AlphaCut(float a) {\n"
+               "    return qf_alphaTest && int(a * 255.0 + 0.5) < qf_alphaRef;\n"
+               "}\n"
+               "#line 1\n") +
            pass.fragment +
            "void main() {\n"
            "    vec4 c = shade();\n" +

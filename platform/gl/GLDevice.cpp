@@ -49,8 +49,7 @@ GLuint CompileStage(GLenum kind, const std::string& text, std::string* errors) {
 
 }  // namespace
 
-GLuint CompileProgram(const std::string& vertex, const std::string& fragment,
-                      std::string* errors) {
+GLuint CompileProgram(const std::string& vertex, const std::string& fragment, std::string* errors) {
     GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex, errors);
     GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragment, errors);
     if (!vs || !fs) {
@@ -362,8 +361,8 @@ public:
         }
         const int dx = (w - dw) / 2, dy = (h - dh) / 2;
         // Our targets hold their top row first; the window's first row is its bottom.
-        glBlitFramebuffer(0, 0, bw, bh, dx, dy + dh, dx + dw, dy,
-                          GL_COLOR_BUFFER_BIT, (dw == bw && dh == bh) ? GL_NEAREST : GL_LINEAR);
+        glBlitFramebuffer(0, 0, bw, bh, dx, dy + dh, dx + dw, dy, GL_COLOR_BUFFER_BIT,
+                          (dw == bw && dh == bh) ? GL_NEAREST : GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, state_->current ? state_->current->fbo : 0);
         return window_->SwapBuffers() ? kOk : kDriverInternalError;
     }
@@ -567,8 +566,8 @@ public:
         return kOk;
     }
 
-    Result DrawIndexedPrimitive(Primitive primitive, int baseVertex, int minIndex,
-                                int numVertices, int startIndex, int primitiveCount) override {
+    Result DrawIndexedPrimitive(Primitive primitive, int baseVertex, int minIndex, int numVertices,
+                                int startIndex, int primitiveCount) override {
         const int count = VertexCount(primitive, primitiveCount);
         if (!Ready(count) || !indices_ || startIndex < 0 || baseVertex < 0 || minIndex < 0 ||
             numVertices <= 0 ||
@@ -817,8 +816,7 @@ public:
                 return format == Format::X8R8G8B8 || format == Format::A8R8G8B8 ? kOk
                                                                                 : kNotAvailable;
             case Usage::DepthStencil:
-                return format == Format::D24X8 || format == Format::D24S8 ||
-                               format == Format::D16
+                return format == Format::D24X8 || format == Format::D24S8 || format == Format::D16
                            ? kOk
                            : kNotAvailable;
             default:
@@ -835,9 +833,8 @@ public:
                               depthFormat) != kOk) {
             return kNotAvailable;
         }
-        return targetFormat == Format::X8R8G8B8 || targetFormat == Format::A8R8G8B8
-                   ? kOk
-                   : kNotAvailable;
+        return targetFormat == Format::X8R8G8B8 || targetFormat == Format::A8R8G8B8 ? kOk
+                                                                                    : kNotAvailable;
     }
 
     int GetAdapterModeCount(Format format) override {

@@ -165,7 +165,8 @@ public:
         for (const auto& [name, value] : values_) {
             auto found = p.locations.find(name);
             if (found == p.locations.end()) {
-                found = p.locations.emplace(name, glGetUniformLocation(p.program, name.c_str())).first;
+                found =
+                    p.locations.emplace(name, glGetUniformLocation(p.program, name.c_str())).first;
             }
             const GLint location = found->second;
             if (location < 0) {
@@ -176,8 +177,8 @@ public:
                     auto it = p.samplers.find(name);
                     glActiveTexture(GL_TEXTURE0 + unit);
                     glBindTexture(GL_TEXTURE_2D, value.texture);
-                    glBindSampler(unit, it != p.samplers.end() ? it->second
-                                                               : state_->pointWrapSampler);
+                    glBindSampler(unit,
+                                  it != p.samplers.end() ? it->second : state_->pointWrapSampler);
                     glUniform1i(location, unit);
                     if (name == "texture0") {
                         texture0 = value.object;
@@ -255,9 +256,10 @@ private:
     // A declared uniform is a parameter even when the code does not use it.
     void Declare(const std::string& type, const std::string& name) {
         static const std::map<std::string, GLenum> kTypes = {
-            {"bool", GL_BOOL},        {"int", GL_INT},          {"float", GL_FLOAT},
-            {"vec2", GL_FLOAT_VEC2},  {"vec3", GL_FLOAT_VEC3},  {"vec4", GL_FLOAT_VEC4},
-            {"mat4", GL_FLOAT_MAT4},  {"sampler2D", GL_SAMPLER_2D}};
+            {"bool", GL_BOOL},       {"int", GL_INT},
+            {"float", GL_FLOAT},     {"vec2", GL_FLOAT_VEC2},
+            {"vec3", GL_FLOAT_VEC3}, {"vec4", GL_FLOAT_VEC4},
+            {"mat4", GL_FLOAT_MAT4}, {"sampler2D", GL_SAMPLER_2D}};
         auto it = kTypes.find(type);
         if (it != kTypes.end() && name.rfind("qf_", 0) != 0) {
             types_.emplace(name, it->second);

@@ -76,8 +76,8 @@ public:
         if (!c) {
             return 0;
         }
-        const float x0 = static_cast<float>((format & text::Right) ? rect.right - c->width
-                                                                   : rect.left);
+        const float x0 =
+            static_cast<float>((format & text::Right) ? rect.right - c->width : rect.left);
         const float y0 = static_cast<float>(rect.top);
         const float x1 = x0 + static_cast<float>(c->width);
         const float y1 = y0 + static_cast<float>(c->height);

@@ -52,7 +52,8 @@ void ApplyViewport(const State& state);
 
 class GLTexture : public Texture {
 public:
-    GLTexture(std::shared_ptr<State> state, MemoryPool memoryPool, int width, int height, Format format);
+    GLTexture(std::shared_ptr<State> state, MemoryPool memoryPool, int width, int height,
+              Format format);
     ~GLTexture() override;
     int Width() const override { return width_; }
     int Height() const override { return height_; }

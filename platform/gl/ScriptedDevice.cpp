@@ -27,7 +27,8 @@ Result ScriptedDriver::CheckDeviceFormat(Format adapterFormat, Usage usage, Reso
     if (usage == Usage::DepthStencil && script_->rejectDepth.count(format)) {
         return kNotAvailable;
     }
-    if (usage == Usage::None && type == ResourceType::Texture && script_->rejectTexture.count(format)) {
+    if (usage == Usage::None && type == ResourceType::Texture &&
+        script_->rejectTexture.count(format)) {
         return kNotAvailable;
     }
     return inner_->CheckDeviceFormat(adapterFormat, usage, type, format);

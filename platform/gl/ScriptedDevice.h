@@ -90,13 +90,14 @@ public:
     Viewport GetViewport() const override { return inner_->GetViewport(); }
     Result GetRenderTarget(Surface** surface) override { return inner_->GetRenderTarget(surface); }
     Result SetRenderTarget(Surface* surface) override { return inner_->SetRenderTarget(surface); }
-    Result CreateTexture(int width, int height, int levels, Usage usage, Format format, MemoryPool pool,
-                         Texture** texture) override;
+    Result CreateTexture(int width, int height, int levels, Usage usage, Format format,
+                         MemoryPool pool, Texture** texture) override;
     Result CreateTextureFromFile(const std::string& path, const TextureLoadOptions& options,
                                  Texture** texture) override {
         return inner_->CreateTextureFromFile(path, options, texture);
     }
-    Result CreateVertexBuffer(size_t bytes, Usage usage, MemoryPool pool, VertexBuffer** buffer) override;
+    Result CreateVertexBuffer(size_t bytes, Usage usage, MemoryPool pool,
+                              VertexBuffer** buffer) override;
     Result CreateIndexBuffer(size_t bytes, Usage usage, Format format, MemoryPool pool,
                              IndexBuffer** buffer) override;
     Result CreateEffectFromFile(const std::string& path, Effect** effect,

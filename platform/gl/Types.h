@@ -95,7 +95,16 @@ enum class RenderState {
     DestBlend,
 };
 
-enum class Compare : uint32_t { Never, Less, Equal, LessEqual, Greater, NotEqual, GreaterEqual, Always };
+enum class Compare : uint32_t {
+    Never,
+    Less,
+    Equal,
+    LessEqual,
+    Greater,
+    NotEqual,
+    GreaterEqual,
+    Always
+};
 enum class Blend : uint32_t { Zero, One, SrcAlpha, InvSrcAlpha };
 enum class Cull : uint32_t { None, Clockwise, CounterClockwise };
 

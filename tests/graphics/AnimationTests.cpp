@@ -164,8 +164,8 @@ TEST_F(AnimationTest, HeldSequenceReportsFinishedOnlyWhenAStepFallsDue) {
         uint32_t frame;
         bool finished;
     };
-    for (const Expect& e : {Expect{100, 1, false}, Expect{100, 1, true}, Expect{50, 1, false},
-                            Expect{50, 1, true}}) {
+    for (const Expect& e :
+         {Expect{100, 1, false}, Expect{100, 1, true}, Expect{50, 1, false}, Expect{50, 1, true}}) {
         Step(e.ms);
         EXPECT_EQ(instance.frame, e.frame);
         EXPECT_EQ(instance.finished, e.finished);

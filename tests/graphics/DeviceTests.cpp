@@ -122,8 +122,8 @@ TEST(DeviceSetup, EachFailingStepNamesItselfAndLeavesNothing) {
         {"caps", [](gl::DriverScript& s) { s.failCaps = true; }, " GetDeviceCaps failed"},
         {"depth",
          [](gl::DriverScript& s) {
-             s.rejectDepth = {gl::Format::D32, gl::Format::D24X8, gl::Format::D24S8,
-                              gl::Format::D24X4S4, gl::Format::D16, gl::Format::D15S1};
+             s.rejectDepth = {gl::Format::D32,     gl::Format::D24X8, gl::Format::D24S8,
+                              gl::Format::D24X4S4, gl::Format::D16,   gl::Format::D15S1};
          },
          "Depth Buffer format could not be chosen"},
         {"texture format",

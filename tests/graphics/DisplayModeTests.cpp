@@ -30,8 +30,7 @@ TEST(DisplayModes, SetResolutionTable) {
         EXPECT_EQ(w.presentParams.BackBufferWidth, c.width);
         EXPECT_EQ(w.offsetX, c.offsetX);
         EXPECT_EQ(w.offsetY, c.offsetY);
-        const bool answers[4] = {w.Is1920x1080(), w.Is1680x1050(), w.Is1360x768(),
-                                 w.Is1024x768()};
+        const bool answers[4] = {w.Is1920x1080(), w.Is1680x1050(), w.Is1360x768(), w.Is1024x768()};
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(answers[i], i == c.is) << i;
         }
@@ -104,10 +103,10 @@ TEST(DisplayModes, StartUpSizeForADesktop) {
         uint32_t desktopWidth, desktopHeight;
         int width, height;
     };
-    for (const Case& c : {Case{1920, 1080, 1920, 1080}, Case{1680, 1050, 1680, 1050},
-                          Case{1360, 768, 1360, 768}, Case{1024, 768, 1024, 768},
-                          Case{1280, 1024, 1024, 768}, Case{1366, 768, 1360, 768},
-                          Case{2560, 1440, 1920, 1080}, Case{1600, 1200, 1360, 768}}) {
+    for (const Case& c :
+         {Case{1920, 1080, 1920, 1080}, Case{1680, 1050, 1680, 1050}, Case{1360, 768, 1360, 768},
+          Case{1024, 768, 1024, 768}, Case{1280, 1024, 1024, 768}, Case{1366, 768, 1360, 768},
+          Case{2560, 1440, 1920, 1080}, Case{1600, 1200, 1360, 768}}) {
         int width = 0, height = 0;
         FullScreenSize(c.desktopWidth, c.desktopHeight, width, height);
         EXPECT_EQ(width, c.width) << c.desktopWidth << "x" << c.desktopHeight;

@@ -54,7 +54,8 @@ GameWindow::GameWindow(Options options) : options_(options) {
     if (options.scripted) {
         auto script = this->script;
         gl::SetDriverMaker([script] {
-            return std::unique_ptr<gl::Driver>(new gl::ScriptedDriver(gl::CreateGLDriver(), script));
+            return std::unique_ptr<gl::Driver>(
+                new gl::ScriptedDriver(gl::CreateGLDriver(), script));
         });
     }
     window = new dxWindow();

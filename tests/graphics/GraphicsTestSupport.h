@@ -29,9 +29,9 @@ void AddSizedTexture(const std::string& file, int width, int height);
 class GameWindow {
 public:
     struct Options {
-        bool scripted = false;    // put the scripted driver in front of the real one
-        bool windowed1024 = true; // switch to windowed 1024 x 768 after start-up
-        bool create = true;       // run CreateGameWindow
+        bool scripted = false;     // put the scripted driver in front of the real one
+        bool windowed1024 = true;  // switch to windowed 1024 x 768 after start-up
+        bool create = true;        // run CreateGameWindow
         bool loadingScreenPending = false;
         bool intro = false;  // the current level is an Intro level
     };

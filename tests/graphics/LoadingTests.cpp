@@ -87,9 +87,9 @@ TEST_F(LoadingTest, EmptyOrMissingListsDrawNothing) {
         const char* textures;  // null: no file
         const char* animations;
     };
-    for (const Case& c : {Case{" \n\t\n", "0 Default_Animation.txt"},
-                          Case{nullptr, "-3 Default_Animation.txt"},
-                          Case{"", "word Default_Animation.txt"}, Case{nullptr, nullptr}}) {
+    for (const Case& c :
+         {Case{" \n\t\n", "0 Default_Animation.txt"}, Case{nullptr, "-3 Default_Animation.txt"},
+          Case{"", "word Default_Animation.txt"}, Case{nullptr, nullptr}}) {
         std::filesystem::remove(g.content.Root() / "Assets/Assets.txt");
         std::filesystem::remove(g.content.Root() / "Assets/Animations.txt");
         if (c.textures) {
@@ -108,8 +108,7 @@ TEST_F(LoadingTest, EmptyOrMissingListsDrawNothing) {
 }
 
 TEST_F(LoadingTest, AnimationListBindsListNamesAndStopsAtItsEnd) {
-    g.content.Write("Assets/Animations/a.txt",
-                    "Alpha 1 Idle 1 100 1 16 16 1 1 Assets/Art/red.png");
+    g.content.Write("Assets/Animations/a.txt", "Alpha 1 Idle 1 100 1 16 16 1 1 Assets/Art/red.png");
     g.content.Write("Assets/Assets.txt", "");
     g.content.Write("Assets/Animations.txt", "5 a.txt missing.txt");
     const int presents = g.Device().presents;

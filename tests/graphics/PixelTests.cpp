@@ -34,9 +34,12 @@ class PixelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(g.created, nullptr) << g.window->lastError;
-        for (auto [name, rgba] : {std::pair{"red.png", 0xFF0000FFu}, {"green.png", 0x00FF00FFu},
-                                  {"blue.png", 0x0000FFFFu}, {"white.png", 0xFFFFFFFFu},
-                                  {"a142.png", 0xFFFFFF8Eu}, {"a143.png", 0xFFFFFF8Fu}}) {
+        for (auto [name, rgba] : {std::pair{"red.png", 0xFF0000FFu},
+                                  {"green.png", 0x00FF00FFu},
+                                  {"blue.png", 0x0000FFFFu},
+                                  {"white.png", 0xFFFFFFFFu},
+                                  {"a142.png", 0xFFFFFF8Eu},
+                                  {"a143.png", 0xFFFFFF8Fu}}) {
             WriteSolidPng(g.content, std::string("Assets/Art/") + name, 16, 16, rgba);
             gTextureManager.Load(std::string("Assets/Art/") + name, name, true);
         }

@@ -119,7 +119,8 @@ TEST_F(ScenePassTest, RotatedQuadCornersAndWholeTextureCoordinates) {
     }
     const uint16_t* indices =
         reinterpret_cast<const uint16_t*>(g.window->objectIndexBuffer->Data());
-    EXPECT_EQ(std::vector<uint16_t>(indices, indices + 6), (std::vector<uint16_t>{0, 1, 2, 3, 0, 2}));
+    EXPECT_EQ(std::vector<uint16_t>(indices, indices + 6),
+              (std::vector<uint16_t>{0, 1, 2, 3, 0, 2}));
 }
 
 TEST_F(ScenePassTest, AnimatedQuadsTakeTheFrameCellAndHoldItWhilePaused) {

@@ -26,7 +26,8 @@ TEST(Camera, ShowsAbout776UnitsFromBottomToTop) {
 }
 
 TEST(Camera, ScalingThenTranslationPlacesTheLightingQuad) {
-    gl::Matrix world = gl::Matrix::Scaling(1482.0f, 780.0f, 1.0f) * gl::Matrix::Translation(0, 0, 5);
+    gl::Matrix world =
+        gl::Matrix::Scaling(1482.0f, 780.0f, 1.0f) * gl::Matrix::Translation(0, 0, 5);
     auto p = gl::Transform(world, 0.5f, -0.5f, 0.0f);
     EXPECT_FLOAT_EQ(p[0], 741.0f);
     EXPECT_FLOAT_EQ(p[1], -390.0f);
