@@ -71,12 +71,11 @@ void dxWindow::EndScene() {
 }
 
 void dxWindow::RestoreBackBuffer() {
-    if (!device) {
+    // Without a saved back buffer the scene target stays bound: leave it be.
+    if (!device || !backBufferSurface) {
         return;
     }
-    if (backBufferSurface) {
-        device->SetRenderTarget(backBufferSurface);
-    }
+    device->SetRenderTarget(backBufferSurface);
     device->Clear(0xFF000000, 1.0f, 0);
     gl::Release(backBufferSurface);
 }
