@@ -1,10 +1,12 @@
 #include "graphics/GraphicsManager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "graphics/dxWindow.h"
+#include "network/NetworkManager.h"
 
 Vyk::Graphics::GraphicsComponent* GraphicsManager::CreateComponent(Vyk::Object::GameObject* owner) {
     auto* component = new Vyk::Graphics::GraphicsComponent();
@@ -39,5 +41,25 @@ bool GraphicsManager::Draw() {
     if (!window) {
         return false;
     }
-    return window->DrawFrame();
+    if (!window->RenderScene(this)) {
+        // The frame is dropped whole: what the screens queued is not shown later.
+        window->uiQueue.clear();
+        return window->quitRequested;
+    }
+    window->DrawUIQuads();
+    if (gEngine->currentLevel == LevelIndex::Playing && gEngine->gameState == GameState::Running &&
+        gEngine->network && gEngine->network->mode != NetworkMode::Off) {
+        const std::string status = std::to_string(gEngine->network->peerConnected ? 1 : 0);
+        const int x = static_cast<int>(window->offsetX);
+        const platform::Rect rect = window->presentParams.Windowed
+                                        ? platform::Rect{155, 715, 355, 765}
+                                        : platform::Rect{x + 280, 725, x + 480, 775};
+        window->DrawText(status, rect);
+    }
+    window->UpdateMessages();
+    window->DrawDeferredCursor(this);
+    window->EndScene();
+    window->RestoreBackBuffer();
+    window->LightingPass();
+    return window->Present();
 }

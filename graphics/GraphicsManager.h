@@ -14,8 +14,11 @@ public:
     Vyk::Graphics::GraphicsComponent* CreateComponent(Vyk::Object::GameObject* owner);
     void RemoveComponent(Vyk::Graphics::GraphicsComponent* component);
     void SwapFirstLast();
-    // Draws and presents one frame; true when the window asks to quit.
+    // Draws and presents one frame: scene, screen quads, status text,
+    // messages, cursor, lighting. True when the window asks to quit.
     bool Draw();
 
+    // In drawing order; an entry's index is also its quad's place in the
+    // object vertex buffer.
     std::vector<Vyk::Graphics::GraphicsComponent*> components;
 };

@@ -1,19 +1,57 @@
+// The window object itself: construction, the window and its messages, the
+// standard transforms, presenting a frame, text and destruction.
 #include "graphics/dxWindow.h"
 
-#include <epoxy/gl.h>
-
 #include "core/Engine.h"
+#include "core/GameObject.h"
 #include "core/Level.h"
+#include "graphics/AnimationInstance.h"
+#include "graphics/GraphicsComponent.h"
+#include "graphics/Texture.h"
 #include "platform/KeyCodes.h"
+#include "ui/Intro.h"
+
+bool gFirstFrameLoadPending = true;
+bool gLoadingScreenPending = true;
+
+void FullScreenSize(uint32_t desktopWidth, uint32_t desktopHeight, int& width, int& height) {
+    static const int kSizes[][2] = {{1920, 1080}, {1680, 1050}, {1360, 768}, {1024, 768}};
+    width = 1024;
+    height = 768;
+    for (const auto& size : kSizes) {
+        if (static_cast<uint32_t>(size[0]) == desktopWidth &&
+            static_cast<uint32_t>(size[1]) == desktopHeight) {
+            width = size[0];
+            height = size[1];
+            return;
+        }
+    }
+    for (const auto& size : kSizes) {
+        if (static_cast<uint32_t>(size[0]) <= desktopWidth &&
+            static_cast<uint32_t>(size[1]) <= desktopHeight) {
+            width = size[0];
+            height = size[1];
+            return;
+        }
+    }
+}
 
 dxWindow::dxWindow() {
+    for (AnimationInstance*& player : menuButtons.players) {
+        player = new AnimationInstance();
+    }
     if (Vyk::Core::Level* level = CurrentLevel()) {
         level->cursor = nullptr;
     }
 }
 
 dxWindow::~dxWindow() {
+    for (AnimationInstance*& player : menuButtons.players) {
+        delete player;
+        player = nullptr;
+    }
     Destroy();
+    uiQueue.clear();
 }
 
 platform::Window* dxWindow::CreateGameWindow() {
@@ -30,18 +68,30 @@ platform::Window* dxWindow::CreateGameWindow() {
         classRegistered_ = false;
         return nullptr;
     }
-    platform::DisplayMode desktop;
-    if (platform::Window::DesktopMode(desktop)) {
+    hwnd->SetMaximizable(true);  // the creation style has a maximise box
+    hwnd->SetIconFromFile("Assets/Art/Quillfen_Icon.png");
+
+    d3d = gl::CreateDriver().release();
+    if (!d3d) {
+        lastError = "Direct3DCreate9 failed";
+        return nullptr;
+    }
+    gl::DisplayMode desktop;
+    if (d3d->GetAdapterDisplayMode(desktop) == gl::kOk) {
         desktopWidth = static_cast<uint32_t>(desktop.width);
         desktopHeight = static_cast<uint32_t>(desktop.height);
     }
-    if (!hwnd->CreateGLContext() || !hwnd->MakeCurrent()) {
-        lastError = "CreateDevice failed";
+    if (!InitDirect3D(static_cast<unsigned>(resolutionWidth),
+                      static_cast<unsigned>(resolutionHeight))) {
         Destroy();
         return nullptr;
     }
-    presentParams = {resolutionWidth, resolutionHeight, true, 0};
     hwnd->SetPosition(225, 50);
+    hwnd->SetClientSize(resolutionWidth, resolutionHeight);
+
+    int width = 0, height = 0;
+    FullScreenSize(desktopWidth, desktopHeight, width, height);
+    SetResolution(false, static_cast<float>(width), static_cast<float>(height));
     return hwnd.get();
 }
 
@@ -55,39 +105,136 @@ void dxWindow::HandleMessage(const platform::WindowMessage& message) {
         case platform::MessageKind::Destroy:
             quitRequested = true;
             break;
+        case platform::MessageKind::Maximized:
+            // Only a window that still has its maximise box can be maximised.
+            if (hwnd && hwnd->IsMaximizable()) {
+                ToggleFullScreen();
+            }
+            break;
         case platform::MessageKind::Activate:
             active = message.active;
             break;
-        case platform::MessageKind::Maximized:
-            break;
     }
 }
 
-bool dxWindow::DrawFrame() {
-    if (!hwnd || !hwnd->IsWindow()) {
-        return quitRequested;
+void dxWindow::SetupTransforms() {
+    if (!device) {
+        return;
     }
-    hwnd->MakeCurrent();
-    glViewport(0, 0, resolutionWidth, resolutionHeight);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    return Present();
+    const float aspect = static_cast<float>(presentParams.BackBufferWidth) /
+                         static_cast<float>(presentParams.BackBufferHeight);
+    projection = gl::Matrix::PerspectiveFovLH(1.0471976f, aspect, 0.1f, 1000.0f);
+    device->SetTransform(gl::TransformKind::Projection, projection);
+    view = gl::Matrix::LookAtLH({0.0f, 0.0f, -672.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    device->SetTransform(gl::TransformKind::View, view);
+    device->SetRenderState(gl::RenderState::Lighting, 0);
+    device->SetRenderState(gl::RenderState::AlphaTestEnable, 1);
+    device->SetRenderState(gl::RenderState::AlphaRef, 0x8F);
+    device->SetRenderState(gl::RenderState::AlphaFunc,
+                           static_cast<uint32_t>(gl::Compare::GreaterEqual));
+    device->SetRenderState(gl::RenderState::AlphaBlendEnable, 1);
+    device->SetRenderState(gl::RenderState::SrcBlend, static_cast<uint32_t>(gl::Blend::SrcAlpha));
+    device->SetRenderState(gl::RenderState::DestBlend,
+                           static_cast<uint32_t>(gl::Blend::InvSrcAlpha));
+    SetViewportToResolution();
+}
+
+void dxWindow::SetViewportToResolution() {
+    if (device) {
+        device->SetViewport({0, 0, resolutionWidth, resolutionHeight, 0.0f, 1.0f});
+    }
 }
 
 bool dxWindow::Present() {
-    if (hwnd && hwnd->IsWindow()) {
-        hwnd->SwapBuffers();
+    gl::Result result = device ? device->Present() : gl::kInvalidCall;
+    if (result < 0 && HandleDeviceState(result) < 0) {
+        lastError = "Present failed";
+        quitRequested = true;
+        if (gEngine) {
+            gEngine->nextLevel = gEngine->quitLevel;
+        }
+    }
+    if (gFirstFrameLoadPending) {
+        gFirstFrameLoadPending = false;
+        LoadTextureList("Assets.txt");
+        LoadAnimationList("Animations.txt");
+        // The splash sequence starts once everything has loaded.
+        auto* intro =
+            gEngine ? dynamic_cast<Vyk::Core::Intro*>(gEngine->levels[LevelIndex::Intro]) : nullptr;
+        if (intro) {
+            intro->started = true;
+            intro->splashClock.Restart();
+            // The splash object belongs to the Intro level's instances, which
+            // exist only while that level is the current one.
+            if (intro->firstSplash && gEngine->currentLevel == LevelIndex::Intro) {
+                if (auto* g = static_cast<Vyk::Graphics::GraphicsComponent*>(
+                        intro->firstSplash->GetComponent("graphics"))) {
+                    g->textureName = "OstraSplash.png";
+                }
+            }
+        }
     }
     return quitRequested;
 }
 
+bool dxWindow::DrawText(std::string text, platform::Rect rect) {
+    if (text.empty() || deviceLost) {
+        return true;
+    }
+    if (!font) {
+        return false;
+    }
+    return font->DrawText(text, {rect.left, rect.top, rect.right, rect.bottom}, gl::text::NoClip,
+                          0xFF000000) != 0;
+}
+
 void dxWindow::Destroy() {
+    gl::Release(line);
+    gl::Release(font);
+    gl::Release(largeFont);
+    ReleaseNamedObjects();
+    gl::Release(objectIndexBuffer);
+    if (device) {
+        device->SetStreamSource(nullptr, 0);
+    }
+    gl::Release(objectVertexBuffer);
+    gl::Release(trailVertexBuffer);
+    gl::Release(screenQuadVertexBuffer);
+    gl::Release(screenQuadIndexBuffer);
+    gl::Release(uiVertexBuffer);
+    gl::Release(sprite);
+    if (Texture::pMainDevice == device) {
+        Texture::pMainDevice = nullptr;  // no texture can be made on a released device
+    }
+    gl::Release(device);
+    gl::Release(d3d);
+    gl::Release(effect);
+    gl::Release(lightingEffect);
+    gl::Release(backBufferSurface);
+    gl::Release(sceneSurface);
+    gl::Release(sceneTexture);
+    gl::Release(heightMap);
+    lastListedTexture = nullptr;
+    presentParams = {};
     if (hwnd) {
         hwnd->DestroyWindow();
-        hwnd.reset();
     }
+    // Whatever the game never released goes with the window's context.
+    if (devicePool_) {
+        devicePool_->Sweep();
+        devicePool_.reset();
+    }
+    hwnd.reset();
     if (classRegistered_) {
         platform::Window::UnregisterClass();
         classRegistered_ = false;
     }
+}
+
+bool dxWindow::ReadSceneTarget(gl::Image& image) {
+    return device && sceneSurface && device->ReadPixels(sceneSurface, image);
+}
+
+bool dxWindow::ReadBackBuffer(gl::Image& image) {
+    return device && device->ReadPixels(nullptr, image);
 }

@@ -1,18 +1,29 @@
 #pragma once
-// The game window and its drawing device.
+// The game window and everything made on its drawing device: fonts, effects,
+// the height map, the frame's buffers, the off-screen scene target, the
+// queue of screen quads and the queue of on-screen messages.
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "graphics/DrawItem.h"
+#include "graphics/MenuButtons.h"
+#include "graphics/TextItem.h"
 #include "platform/Window.h"
+#include "platform/gl/Device.h"
 
-// The parameters of device creation and of every reset.
-struct PresentParameters {
-    int BackBufferWidth = 0;
-    int BackBufferHeight = 0;
-    bool Windowed = true;
-    int RefreshRate = 0;
-};
+class GraphicsManager;
+namespace Vyk::Graphics {
+class GraphicsComponent;
+}
+
+// Both true when the program starts: the first present loads the asset
+// lists, and the first end of a scene queues the loading-screen images.
+extern bool gFirstFrameLoadPending;
+extern bool gLoadingScreenPending;
 
 class dxWindow {
 public:
@@ -21,17 +32,60 @@ public:
     dxWindow(const dxWindow&) = delete;
     dxWindow& operator=(const dxWindow&) = delete;
 
-    // Creates the window and its device; null on failure (see lastError).
+    // Window and device; the platform window, or null on failure (see lastError).
     platform::Window* CreateGameWindow();
     void HandleMessage(const platform::WindowMessage& message);
-    // Draws one frame and presents it; returns quitRequested.
-    bool DrawFrame();
+    bool InitDirect3D(unsigned requestedWidth, unsigned requestedHeight);
+    // Projection, view, render states and the whole-target viewport.
+    void SetupTransforms();
+    // Shows the frame; the first call also loads the asset lists.
     bool Present();
+    bool DrawText(std::string text, platform::Rect rect);
+    // Releases the device objects and destroys the window; safe to repeat.
     void Destroy();
 
+    // Display modes and device loss.
+    void SetResolution(bool windowed, float width, float height);
+    void ToggleFullScreen();
+    // 1 while lost, 0 after a successful reset, else the failing result.
+    int HandleDeviceState(gl::Result result);
+    void OnLostDevice();
+    void OnResetDevice();
+    void CreateRenderTarget();
+    void ReleaseNamedObjects();
+    bool Is1920x1080() const { return resolutionWidth == 1920 && resolutionHeight == 1080; }
+    bool Is1680x1050() const { return resolutionWidth == 1680 && resolutionHeight == 1050; }
+    bool Is1360x768() const { return resolutionWidth == 1360 && resolutionHeight == 768; }
+    bool Is1024x768() const { return resolutionWidth == 1024 && resolutionHeight == 768; }
+
+    // The scene pass; false when nothing was drawn (the frame is dropped).
+    bool RenderScene(GraphicsManager* manager);
+    void DrawObject(int index, int baseVertex,
+                    const std::vector<Vyk::Graphics::GraphicsComponent*>& drawList);
+    void DrawDeferredCursor(GraphicsManager* manager);
+
+    // Screen quads, the end of a scene and the lighting pass.
+    void DrawUIQuads();
+    void EndScene();
+    void LightingPass();
+    // Makes the saved back buffer the target again, cleared, and lets it go.
+    void RestoreBackBuffer();
+
+    // Asset lists and the loading screen.
+    int LoadTextureList(const std::string& listName);
+    void LoadAnimationList(const std::string& listName);
+
+    // The on-screen messages (run by the front end).
+    void UpdateMessages();
+
+    // Read-back of the scene target and of the back buffer, for tests.
+    bool ReadSceneTarget(gl::Image& image);
+    bool ReadBackBuffer(gl::Image& image);
+
+    std::vector<TextItem> messages;
     float offsetX = 0.0f;
     float offsetY = 0.0f;
-    PresentParameters presentParams;
+    gl::PresentParameters presentParams;
     uint32_t desktopWidth = 0;
     uint32_t desktopHeight = 0;
     uint32_t designWidth = 1024;
@@ -45,8 +99,48 @@ public:
     bool deviceLost = false;
     int windowX = 0;
     int windowY = 0;
+    gl::Driver* d3d = nullptr;
+    gl::Device* device = nullptr;
+    gl::DeviceObject* line = nullptr;
+    gl::Format textureFormat = gl::Format::X8R8G8B8;
+    gl::VertexBuffer* objectVertexBuffer = nullptr;
+    gl::IndexBuffer* objectIndexBuffer = nullptr;
+    gl::Texture* lastListedTexture = nullptr;
+    std::map<std::string, gl::Texture*> namedTextures;
+    gl::Font* font = nullptr;       // the game font at 65 pixels
+    gl::Font* largeFont = nullptr;  // the game font at 90 pixels
     platform::Rect windowRect;
+    gl::VertexBuffer* trailVertexBuffer = nullptr;
+    gl::VertexBuffer* screenQuadVertexBuffer = nullptr;
+    gl::IndexBuffer* screenQuadIndexBuffer = nullptr;
+    std::deque<DrawItem> uiQueue;
+    gl::VertexBuffer* uiVertexBuffer = nullptr;
+    bool menuLatches[7] = {};
+    gl::Effect* effect = nullptr;
+    gl::Effect* lightingEffect = nullptr;
+    gl::Texture* heightMap = nullptr;
+    gl::Texture* sceneTexture = nullptr;
+    gl::Surface* sceneSurface = nullptr;
+    gl::Surface* backBufferSurface = nullptr;
+    gl::Matrix projection;
+    gl::Matrix view;
+    gl::DeviceObject* sprite = nullptr;
+    int cursorIndex = -1;
+    int cursorBaseVertex = -1;
+    MenuButtons menuButtons;
 
 private:
+    // The reset sequence's first three steps; the reset's result.
+    gl::Result ResetDevice();
+    void SetViewportToResolution();
+    // Releases what set-up made so far and fails with the text.
+    bool Fail(const char* text);
+
     bool classRegistered_ = false;
+    // Keeps the device's objects until the window goes; swept by Destroy.
+    std::shared_ptr<gl::ResourcePool> devicePool_;
 };
+
+// The size the game opens full screen at on a desktop: the desktop's own
+// when the menus know it, else the largest known size that fits.
+void FullScreenSize(uint32_t desktopWidth, uint32_t desktopHeight, int& width, int& height);

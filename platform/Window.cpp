@@ -2,9 +2,13 @@
 
 #include <SDL2/SDL.h>
 
+#include <stb/stb_image.h>
+
 #include <map>
+#include <string>
 
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/InputState.h"
 #include "platform/KeyCodes.h"
 
@@ -244,6 +248,27 @@ void Window::SetFullScreen(bool fullScreen) {
     SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+bool Window::SetIconFromFile(const std::string& gamePath) {
+    std::string bytes;
+    if (!ReadContentFile(gamePath, bytes) || bytes.empty() || bytes.size() > (1u << 24)) {
+        return false;
+    }
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                            static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!pixels) {
+        return false;
+    }
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (icon) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+    stbi_image_free(pixels);
+    return icon != nullptr;
+}
+
 bool Window::IsFullScreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
@@ -285,7 +310,9 @@ bool Window::SwapBuffers() {
     }
     SDL_GL_SwapWindow(window_);
     ++presentCount;
-    PaceToRefresh();
+    if (pacing_) {
+        PaceToRefresh();
+    }
     return true;
 }
 

@@ -59,7 +59,11 @@ public:
     Rect GetWindowRect() const;  // client area in screen pixels (no frame)
     void SetMaximizable(bool maximizable);
     bool IsMaximizable() const { return maximizable_; }
+    // Full screen covers the desktop; the device scales its picture into it.
     void SetFullScreen(bool fullScreen);
+    // The window's icon from an image file under the content root; false
+    // when the file does not load (the window keeps the system's icon).
+    bool SetIconFromFile(const std::string& gamePath);
     bool IsFullScreen() const;
     int RefreshRate() const;  // Hz, 60 when unknown
 
@@ -69,6 +73,9 @@ public:
     // vsync is refused or ignored, presents are paced to the refresh rate.
     bool SwapBuffers();
     bool HasVsync() const { return vsync_; }
+    // Presents are held to the refresh rate unless this is turned off (for
+    // measuring how long a frame takes to draw).
+    void SetPacing(bool pacing) { pacing_ = pacing; }
 
     uint32_t Id() const { return id_; }
     SDL_Window* Handle() const { return window_; }
@@ -89,6 +96,7 @@ private:
     bool minimized_ = false;
     bool maximizable_ = true;
     bool vsync_ = false;
+    bool pacing_ = true;
     int64_t lastPresentCounter_ = 0;
 };
 

@@ -7,7 +7,7 @@ packages=(
     libsdl2-dev libsdl2-ttf-dev libtinyxml2-dev libstb-dev libepoxy-dev libglm-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool mesa-utils libgl1-mesa-dri libx11-dev
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-cabinsketch
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/Window.h"
 #include "platform/soundkit/SoundKitTesting.h"
+#include "tests/support/GraphicsTestSupport.h"
 #include "tests/support/TestContent.h"
 
 namespace {
@@ -48,6 +49,8 @@ std::vector<std::string> StartedStages(const std::vector<std::string>& calls) {
 class Startup : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
+        // Each start-up loads the textures anew on its own device.
+        graphics_testing::ResetGraphicsGlobals(true, true);
         platform::SetContentRoot(testing_support::RepositoryRoot());
         platform::SetFileOpenObserver([this](const std::string& path) {
             if (path.find("Levels") != std::string::npos) {
@@ -135,6 +138,7 @@ TEST(StartupExit, TheProgramReturnsMinusOneEvenWhenStartUpFails) {
 }
 
 TEST(StartupExit, ASuccessfulStartUpRequestsTheIntroLevel) {
+    graphics_testing::ResetGraphicsGlobals(true, true);
     platform::SetContentRoot(testing_support::RepositoryRoot());
     Engine engine;
     gEngine = &engine;

@@ -1,0 +1,58 @@
+#pragma once
+// Our effect-file format. Outside of shader blocks, a line holds one
+// directive (blank lines and lines starting with "//" are skipped):
+//
+//   technique <name>                     starts a technique
+//   pass <name>                          starts a pass of it
+//   sampler <uniform> <point|linear> <wrap|clamp>
+//   alphatest <on|off>                   off: the pass ignores the alpha-test state
+//   vertex ... end                       GLSL defining vec4 project()
+//   fragment ... end                     GLSL defining vec4 shade()
+//
+// A pass with "alphatest off" may call qf_AlphaCut(alpha) itself, which
+// answers the device's alpha-test state.
+// The vertex block sees the attributes inPosition (vec3), inColour (vec4) and
+// inTexCoord (vec2); project() returns the clip position. shade() returns the
+// pixel colour, to which the device applies its alpha test. Effect parameters
+// are the blocks' uniforms, found by name.
+#include <string>
+#include <vector>
+
+namespace gl {
+
+struct SamplerSetting {
+    std::string uniform;
+    bool linear = false;
+    bool clamp = false;
+};
+
+struct EffectPassSource {
+    std::string name;
+    std::string vertex;
+    std::string fragment;
+    std::vector<SamplerSetting> samplers;
+    bool alphaTest = true;
+    int line = 0;  // where the pass starts, for messages
+};
+
+struct EffectTechniqueSource {
+    std::string name;
+    std::vector<EffectPassSource> passes;
+};
+
+struct EffectSource {
+    std::vector<EffectTechniqueSource> techniques;
+};
+
+// False with a message naming the line when the text is not an effect.
+bool ParseEffect(const std::string& text, EffectSource& effect, std::string& error);
+
+// The uniforms a block declares ("uniform <type> <name>[, <name>];" lines),
+// as (type, name) pairs: the effect's parameters, used by its code or not.
+std::vector<std::pair<std::string, std::string>> DeclaredUniforms(const std::string& glsl);
+
+// The full GLSL of a pass's two stages, as compiled.
+std::string VertexShaderText(const EffectPassSource& pass);
+std::string FragmentShaderText(const EffectPassSource& pass);
+
+}  // namespace gl

@@ -1,0 +1,325 @@
+// Effects on OpenGL: each pass is one program; parameters are the programs'
+// uniforms, kept by name and sent when a pass begins.
+#include <cstring>
+#include <map>
+
+#include "platform/gl/EffectFile.h"
+#include "platform/gl/GLInternal.h"
+
+namespace gl::detail {
+namespace {
+
+struct Value {
+    enum Kind { Texture, Matrix4, Vector, Bool, Int, Float } kind = Float;
+    float f[16] = {};
+    int i = 0;
+    GLuint texture = 0;
+    const void* object = nullptr;
+};
+
+struct Pass {
+    GLuint program = 0;
+    bool alphaTest = true;
+    std::map<std::string, GLuint> samplers;  // by uniform name
+    std::map<std::string, GLint> locations;  // found once, -1 for unused
+};
+
+struct Technique {
+    std::string name;
+    std::vector<Pass> passes;
+};
+
+bool Accepts(GLenum type, Value::Kind kind) {
+    switch (kind) {
+        case Value::Texture:
+            return type == GL_SAMPLER_2D;
+        case Value::Matrix4:
+            return type == GL_FLOAT_MAT4;
+        case Value::Vector:
+            return type == GL_FLOAT_VEC4 || type == GL_FLOAT_VEC3 || type == GL_FLOAT_VEC2;
+        case Value::Bool:
+            return type == GL_BOOL || type == GL_INT;
+        case Value::Int:
+            return type == GL_INT || type == GL_BOOL;
+        case Value::Float:
+            return type == GL_FLOAT;
+    }
+    return false;
+}
+
+class GLEffect : public Effect {
+public:
+    GLEffect(std::shared_ptr<State> state, std::string name)
+        : Effect(state->pool), state_(std::move(state)), name_(std::move(name)) {}
+
+    ~GLEffect() override {
+        state_->pool->MakeCurrent();
+        if (state_->passActive && active_) {
+            state_->passActive = false;
+        }
+        for (Technique& t : techniques_) {
+            for (Pass& p : t.passes) {
+                glDeleteProgram(p.program);
+                for (auto& [uniform, sampler] : p.samplers) {
+                    glDeleteSamplers(1, &sampler);
+                }
+            }
+        }
+    }
+
+    bool Build(const EffectSource& source, std::string* errors) {
+        for (const EffectTechniqueSource& ts : source.techniques) {
+            Technique t{ts.name, {}};
+            for (const EffectPassSource& ps : ts.passes) {
+                Pass p;
+                p.alphaTest = ps.alphaTest;
+                p.program = CompileProgram(VertexShaderText(ps), FragmentShaderText(ps), errors);
+                if (!p.program) {
+                    techniques_.push_back(std::move(t));
+                    return false;
+                }
+                for (const SamplerSetting& s : ps.samplers) {
+                    p.samplers[s.uniform] = MakeSampler(s.linear, s.clamp);
+                }
+                Collect(p.program);
+                for (const std::string* block : {&ps.vertex, &ps.fragment}) {
+                    for (const auto& [type, name] : DeclaredUniforms(*block)) {
+                        Declare(type, name);
+                    }
+                }
+                t.passes.push_back(std::move(p));
+            }
+            techniques_.push_back(std::move(t));
+        }
+        return true;
+    }
+
+    Result SetTechnique(const std::string& name) override {
+        for (size_t i = 0; i < techniques_.size(); ++i) {
+            if (techniques_[i].name == name) {
+                technique_ = static_cast<int>(i);
+                return kOk;
+            }
+        }
+        return kInvalidCall;
+    }
+
+    Result SetTexture(const std::string& name, gl::Texture* texture) override {
+        Value v;
+        v.kind = Value::Texture;
+        auto* t = dynamic_cast<GLTexture*>(texture);
+        v.texture = t ? t->Name() : 0;
+        v.object = texture;
+        return Store(name, v);
+    }
+    Result SetMatrix(const std::string& name, const Matrix& value) override {
+        Value v;
+        v.kind = Value::Matrix4;
+        std::memcpy(v.f, value.m.data(), sizeof v.f);
+        return Store(name, v);
+    }
+    Result SetVector(const std::string& name, const std::array<float, 4>& value) override {
+        Value v;
+        v.kind = Value::Vector;
+        std::memcpy(v.f, value.data(), 4 * sizeof(float));
+        return Store(name, v);
+    }
+    Result SetBool(const std::string& name, bool value) override {
+        Value v;
+        v.kind = Value::Bool;
+        v.i = value ? 1 : 0;
+        return Store(name, v);
+    }
+    Result SetInt(const std::string& name, int value) override {
+        Value v;
+        v.kind = Value::Int;
+        v.i = value;
+        return Store(name, v);
+    }
+    Result SetFloat(const std::string& name, float value) override {
+        Value v;
+        v.kind = Value::Float;
+        v.f[0] = value;
+        return Store(name, v);
+    }
+
+    Result Begin(unsigned* passes) override {
+        if (active_ || technique_ < 0 || technique_ >= static_cast<int>(techniques_.size())) {
+            return kInvalidCall;
+        }
+        active_ = true;
+        if (passes) {
+            *passes = static_cast<unsigned>(techniques_[technique_].passes.size());
+        }
+        return kOk;
+    }
+
+    Result BeginPass(unsigned index) override {
+        if (!active_ || index >= techniques_[technique_].passes.size() || state_->passActive) {
+            return kInvalidCall;
+        }
+        Pass& p = techniques_[technique_].passes[index];
+        glUseProgram(p.program);
+        int unit = 0;
+        const void* texture0 = nullptr;
+        for (const auto& [name, value] : values_) {
+            auto found = p.locations.find(name);
+            if (found == p.locations.end()) {
+                found =
+                    p.locations.emplace(name, glGetUniformLocation(p.program, name.c_str())).first;
+            }
+            const GLint location = found->second;
+            if (location < 0) {
+                continue;
+            }
+            switch (value.kind) {
+                case Value::Texture: {
+                    auto it = p.samplers.find(name);
+                    glActiveTexture(GL_TEXTURE0 + unit);
+                    glBindTexture(GL_TEXTURE_2D, value.texture);
+                    glBindSampler(unit,
+                                  it != p.samplers.end() ? it->second : state_->pointWrapSampler);
+                    glUniform1i(location, unit);
+                    if (name == "texture0") {
+                        texture0 = value.object;
+                    }
+                    ++unit;
+                    break;
+                }
+                case Value::Matrix4:
+                    glUniformMatrix4fv(location, 1, GL_FALSE, value.f);
+                    break;
+                case Value::Vector:
+                    SendVector(p.program, name, location, value.f);
+                    break;
+                case Value::Bool:
+                case Value::Int:
+                    glUniform1i(location, value.i);
+                    break;
+                case Value::Float:
+                    glUniform1f(location, value.f[0]);
+                    break;
+            }
+        }
+        boundUnits_ = unit;
+        state_->passActive = true;
+        state_->pass = {p.program, p.alphaTest, name_, texture0};
+        return kOk;
+    }
+
+    Result EndPass() override {
+        if (!state_->passActive) {
+            return kInvalidCall;
+        }
+        state_->passActive = false;
+        // A target left bound as a texture would make every later draw into
+        // it wait for the drawing before.
+        for (int unit = 0; unit < boundUnits_; ++unit) {
+            glActiveTexture(GL_TEXTURE0 + unit);
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        boundUnits_ = 0;
+        return kOk;
+    }
+
+    Result End() override {
+        if (!active_) {
+            return kInvalidCall;
+        }
+        active_ = false;
+        state_->passActive = false;
+        return kOk;
+    }
+
+private:
+    void Collect(GLuint program) {
+        GLint count = 0;
+        glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+        for (GLint i = 0; i < count; ++i) {
+            char name[256] = {};
+            GLint size = 0;
+            GLenum type = 0;
+            glGetActiveUniform(program, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type,
+                               name);
+            std::string n = name;
+            if (n.rfind("qf_", 0) == 0) {
+                continue;
+            }
+            if (size_t bracket = n.find('['); bracket != std::string::npos) {
+                n.resize(bracket);
+            }
+            types_[n] = type;
+        }
+    }
+
+    // A declared uniform is a parameter even when the code does not use it.
+    void Declare(const std::string& type, const std::string& name) {
+        static const std::map<std::string, GLenum> kTypes = {
+            {"bool", GL_BOOL},       {"int", GL_INT},
+            {"float", GL_FLOAT},     {"vec2", GL_FLOAT_VEC2},
+            {"vec3", GL_FLOAT_VEC3}, {"vec4", GL_FLOAT_VEC4},
+            {"mat4", GL_FLOAT_MAT4}, {"sampler2D", GL_SAMPLER_2D}};
+        auto it = kTypes.find(type);
+        if (it != kTypes.end() && name.rfind("qf_", 0) != 0) {
+            types_.emplace(name, it->second);
+        }
+    }
+
+    void SendVector(GLuint program, const std::string& name, GLint location, const float* f) {
+        GLenum type = types_[name];
+        (void)program;
+        if (type == GL_FLOAT_VEC2) {
+            glUniform2fv(location, 1, f);
+        } else if (type == GL_FLOAT_VEC3) {
+            glUniform3fv(location, 1, f);
+        } else {
+            glUniform4fv(location, 1, f);
+        }
+    }
+
+    Result Store(const std::string& name, const Value& v) {
+        auto it = types_.find(name);
+        if (it == types_.end() || !Accepts(it->second, v.kind)) {
+            return kInvalidCall;
+        }
+        values_[name] = v;
+        return kOk;
+    }
+
+    std::shared_ptr<State> state_;
+    std::string name_;
+    std::vector<Technique> techniques_;
+    std::map<std::string, GLenum> types_;
+    std::map<std::string, Value> values_;
+    int technique_ = 0;
+    bool active_ = false;
+    int boundUnits_ = 0;
+};
+
+}  // namespace
+
+Result LoadEffect(std::shared_ptr<State> state, const std::string& name, const std::string& text,
+                  Effect** effect, std::string* errors) {
+    if (!effect) {
+        return kInvalidCall;
+    }
+    EffectSource source;
+    std::string parseError;
+    if (!ParseEffect(text, source, parseError)) {
+        if (errors) {
+            *errors = name + ": " + parseError;
+        }
+        return kInvalidCall;
+    }
+    state->pool->MakeCurrent();
+    auto* e = new GLEffect(state, name);
+    if (!e->Build(source, errors)) {
+        delete e;
+        return kInvalidCall;
+    }
+    *effect = e;
+    return kOk;
+}
+
+}  // namespace gl::detail

@@ -1,0 +1,197 @@
+// What reaches the pixels: placement through the camera and the lighting
+// stretch, the alpha test, screen quads and their band, the lighting pass
+// and text. Renders are exact on this Mesa, so colours are compared exactly
+// where the picture is flat.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "graphics/LightParams.h"
+#include "graphics/ResourceManager.h"
+#include "graphics/Texture.h"
+#include "tests/support/GraphicsTestSupport.h"
+
+namespace {
+
+using graphics_testing::GameWindow;
+using graphics_testing::WriteSolidPng;
+using Pixel = std::array<uint8_t, 4>;
+
+constexpr Pixel kBlack = {0, 0, 0, 255};
+
+// Colour without alpha: a target with an alpha channel keeps what blending left there.
+Pixel Rgb(Pixel p) {
+    return {p[0], p[1], p[2], 0};
+}
+
+// Pixels per world unit for a back buffer of this height (60 degrees of view
+// from 672 units away).
+double PixelsPerUnit(int height) {
+    return height / 2.0 / (672.0 * std::tan(M_PI / 6.0));
+}
+
+class PixelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(g.created, nullptr) << g.window->lastError;
+        for (auto [name, rgba] : {std::pair{"red.png", 0xFF0000FFu},
+                                  {"green.png", 0x00FF00FFu},
+                                  {"blue.png", 0x0000FFFFu},
+                                  {"white.png", 0xFFFFFFFFu},
+                                  {"a142.png", 0xFFFFFF8Eu},
+                                  {"a143.png", 0xFFFFFF8Fu}}) {
+            WriteSolidPng(g.content, std::string("Assets/Art/") + name, 16, 16, rgba);
+            gTextureManager.Load(std::string("Assets/Art/") + name, name, true);
+        }
+    }
+    int Handle(const char* name) { return gTextureManager.GetHandle(name); }
+
+    GameWindow g;
+};
+
+TEST_F(PixelTest, QuadLandsWhereTheCameraAndTheLightingStretchPutIt) {
+    struct Case {
+        int width, height;
+        double stretch;  // lighting quad width over the visible width
+    };
+    for (const Case& c : {Case{1024, 768, 1034.0}, Case{1920, 1080, 1482.0}}) {
+        SCOPED_TRACE(c.width);
+        g.window->SetResolution(c.width != 1024 ? false : true, c.width, c.height);
+        g.ClearObjects();
+        g.AddObject("red.png", 512, 384, 100, 100);  // the design centre
+        g.AddObject("green.png", 200, 600, 30, 30);  // left and up of it
+        ASSERT_FALSE(g.Manager().Draw());
+        const double k = PixelsPerUnit(c.height);
+        const double cx = c.width / 2.0, cy = c.height / 2.0;
+        gl::Image scene = g.SceneTarget();
+        auto at = [&](const gl::Image& im, double x, double y) {
+            return im.At(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+        };
+        const double half = 100 * k;
+        EXPECT_EQ(at(scene, cx, cy), (Pixel{255, 0, 0, 255}));
+        EXPECT_EQ(at(scene, cx + half - 2, cy - half + 2), (Pixel{255, 0, 0, 255}));
+        EXPECT_EQ(at(scene, cx + half + 2, cy), kBlack);
+        EXPECT_EQ(at(scene, cx, cy - half - 2), kBlack);
+        // (200, 600) is 312 units left of and 216 above the centre.
+        EXPECT_EQ(at(scene, cx - 312 * k, cy - 216 * k), (Pixel{0, 255, 0, 255}));
+        EXPECT_EQ(at(scene, cx - 312 * k + 32 * k, cy - 216 * k), kBlack);
+
+        // The lighting quad spreads the scene over its width and 780 units high.
+        gl::Image back = g.BackBuffer();
+        const double sx = c.stretch * k / c.width, sy = 780.0 * k / c.height;
+        EXPECT_EQ(at(back, cx, cy), (Pixel{255, 0, 0, 255}));  // under the light
+        const Pixel inside = at(back, cx + half * sx - 2, cy);
+        EXPECT_GT(inside[0], 100);
+        EXPECT_EQ(inside[1], 0);
+        EXPECT_EQ(at(back, cx + half * sx + 2, cy), kBlack);
+        EXPECT_GT(at(back, cx, cy + half * sy - 2)[0], 100);
+        EXPECT_EQ(at(back, cx, cy + half * sy + 2), kBlack);
+        EXPECT_GT(at(back, cx - 312 * k * sx, cy - 216 * k * sy)[1], 40);
+    }
+}
+
+TEST_F(PixelTest, AlphaTestKeeps143AndCuts142) {
+    g.AddObject("a142.png", 300, 384, 50, 50);
+    g.AddObject("a143.png", 700, 384, 50, 50);
+    g.window->uiQueue.emplace_back(nullptr, 0.0f, 0.0f, 0.1f, 0.1f, Handle("a142.png"));
+    g.window->uiQueue.emplace_back(nullptr, 0.9f, 0.0f, 1.0f, 0.1f, Handle("a143.png"));
+    ASSERT_FALSE(g.Manager().Draw());
+    gl::Image scene = g.SceneTarget();
+    const double k = PixelsPerUnit(768);
+    const int y = 384;
+    EXPECT_EQ(scene.At(static_cast<int>(512 - 212 * k), y), kBlack);
+    EXPECT_EQ(Rgb(scene.At(static_cast<int>(512 + 188 * k), y)), (Pixel{143, 143, 143, 0}));
+    EXPECT_EQ(scene.At(50, 30), kBlack);
+    EXPECT_EQ(Rgb(scene.At(980, 30)), (Pixel{143, 143, 143, 0}));
+}
+
+TEST_F(PixelTest, ScreenQuadsDrawBackToFrontInTheCentredBand) {
+    g.window->SetResolution(false, 1920, 1080);
+    auto& queue = g.window->uiQueue;
+    auto pixel = [](const gl::Image& im, float u, float v) {  // band units at 1920 x 1080
+        return im.At(static_cast<int>(224 + u * 1472), static_cast<int>(v * 1080));
+    };
+    queue.emplace_back(nullptr, 0.0f, 0.0f, 1.0f, 1.0f, Handle("red.png"));
+    queue.emplace_back(nullptr, 0.25f, 0.25f, 0.75f, 0.75f, Handle("green.png"));
+    queue.emplace_back(nullptr, 0.0f, 0.0f, 0.5f, 0.5f, Handle("blue.png"));
+    ASSERT_FALSE(g.Manager().Draw());
+    gl::Image scene = g.SceneTarget();
+    EXPECT_EQ(pixel(scene, 0.1f, 0.1f), (Pixel{255, 0, 0, 255}));  // queued first: on top
+    EXPECT_EQ(pixel(scene, 0.6f, 0.6f), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(scene.At(226, 5), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(scene.At(221, 5), kBlack);
+    EXPECT_EQ(scene.At(1693, 1075), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(scene.At(1699, 5), kBlack);
+    EXPECT_TRUE(queue.empty());
+
+    queue.emplace_back(nullptr, 0.0f, 0.0f, 0.5f, 0.5f, Handle("blue.png"));
+    queue.emplace_back(nullptr, 0.25f, 0.25f, 0.75f, 0.75f, Handle("green.png"));
+    queue.emplace_back(nullptr, 0.0f, 0.0f, 1.0f, 1.0f, Handle("red.png"));
+    queue.emplace_front(nullptr, 0.9f, 0.9f, 1.0f, 1.0f, -1);  // no such texture: the fallback
+    ASSERT_FALSE(g.Manager().Draw());
+    scene = g.SceneTarget();
+    EXPECT_EQ(pixel(scene, 0.1f, 0.1f), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(pixel(scene, 0.6f, 0.6f), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(pixel(scene, 0.8f, 0.8f), (Pixel{255, 0, 0, 255}));
+    const Pixel fallback = pixel(scene, 0.95f, 0.95f);
+    EXPECT_TRUE(Rgb(fallback) == (Pixel{255, 0, 255, 0}) || Rgb(fallback) == Rgb(kBlack))
+        << int(fallback[0]) << " " << int(fallback[1]) << " " << int(fallback[2]);
+}
+
+TEST_F(PixelTest, LightingLeavesThePixelUnderTheLightAndDimsWithDistance) {
+    g.window->uiQueue.emplace_back(nullptr, 0.0f, 0.0f, 1.0f, 1.0f, Handle("white.png"));
+    ASSERT_FALSE(g.Manager().Draw());
+    gl::Image back = g.BackBuffer();
+    EXPECT_EQ(back.At(512, 384), (Pixel{255, 255, 255, 255}));
+    const Pixel corner = back.At(40, 40);
+    EXPECT_LT(corner[0], 200);
+    EXPECT_GT(corner[0], 51);  // never below the global ambient
+    EXPECT_EQ(corner[3], 255);
+
+    // Hurt: the light turns reddish, and the next pass eases it back a little.
+    ResetLightColour();
+    g.window->uiQueue.emplace_back(nullptr, 0.0f, 0.0f, 1.0f, 1.0f, Handle("white.png"));
+    ASSERT_FALSE(g.Manager().Draw());
+    back = g.BackBuffer();
+    const Pixel hurt = back.At(512, 384);
+    EXPECT_GT(hurt[0], hurt[1]);
+    EXPECT_EQ(hurt[0], static_cast<uint8_t>(std::lround((0.2 + 0.51875) * 255)));
+}
+
+TEST_F(PixelTest, TextAppearsAtItsRectangleUnclippedAndFades) {
+    dxWindow& w = *g.window;
+    ASSERT_TRUE(w.RenderScene(&g.Manager()));
+    w.uiQueue.emplace_back(nullptr, 0.0f, 0.0f, 1.0f, 1.0f, Handle("white.png"));
+    w.DrawUIQuads();
+    EXPECT_TRUE(w.DrawText("", {0, 0, 0, 0}));
+    EXPECT_TRUE(w.DrawText("Wave 12", {100, 200, 50, 150}));  // an inverted rectangle
+    w.font->DrawText("Wave", {0, 500, 900, 600}, gl::text::Right | gl::text::NoClip, 0x40000000);
+    gl::Image scene = g.SceneTarget();
+    w.EndScene();
+    w.RestoreBackBuffer();
+
+    auto darkIn = [&](int x0, int y0, int x1, int y1, int below) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                n += scene.At(x, y)[0] < below;
+            }
+        }
+        return n;
+    };
+    const int cell = w.font->CellHeight();
+    EXPECT_NEAR(cell, 65, 2);
+    EXPECT_GT(darkIn(100, 200, 400, 200 + cell, 60), 200);
+    EXPECT_EQ(darkIn(0, 150, 99, 300, 250), 0);     // starts at the left edge
+    EXPECT_EQ(darkIn(100, 150, 400, 199, 250), 0);  // and at the top
+    // Right-aligned text ends at the right edge, and a faint colour blends.
+    EXPECT_GT(darkIn(700, 500, 900, 500 + cell, 250), 100);
+    EXPECT_EQ(darkIn(901, 480, 1024, 600, 250), 0);
+    EXPECT_EQ(darkIn(700, 500, 900, 500 + cell, 150), 0);
+
+    w.deviceLost = true;
+    EXPECT_TRUE(w.DrawText("anything", {0, 0, 0, 0}));
+    w.deviceLost = false;
+}
+
+}  // namespace
