@@ -245,6 +245,16 @@ void Window::SetMaximizable(bool maximizable) {
 }
 
 void Window::SetFullScreen(bool fullScreen) {
+    if (fullScreen && !IsFullScreen()) {
+        // Without a window manager (a bare X server) nobody honours the
+        // full-screen request, so cover the display ourselves first.
+        SDL_Rect bounds;
+        int display = SDL_GetWindowDisplayIndex(window_);
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        }
+    }
     SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 

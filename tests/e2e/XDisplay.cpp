@@ -3,6 +3,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <stb/stb_image_write.h>
+
+#include <cstdlib>
 #include <thread>
 
 namespace e2e {
@@ -15,6 +18,15 @@ Display* D(void* d) {
 uint32_t Screenshot::At(int x, int y) const {
     size_t i = (static_cast<size_t>(y) * width + x) * 3;
     return (uint32_t{rgb[i]} << 16) | (uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
+}
+
+void Screenshot::SaveIfAsked(const std::string& name) const {
+    const char* folder = std::getenv("QUILLFEN_E2E_SHOTS");
+    if (!folder || rgb.empty()) {
+        return;
+    }
+    std::string path = std::string(folder) + "/" + name + ".png";
+    stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3);
 }
 
 XDisplay::XDisplay() : display_(XOpenDisplay(nullptr)) {}

@@ -14,6 +14,8 @@ struct Screenshot {
     std::vector<uint8_t> rgb;  // top row first
     // Colour at (x, y) as 0xRRGGBB.
     uint32_t At(int x, int y) const;
+    // Writes a PNG when QUILLFEN_E2E_SHOTS names a folder (for looking at failures).
+    void SaveIfAsked(const std::string& name) const;
 };
 
 class XDisplay {
