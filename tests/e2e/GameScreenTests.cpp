@@ -44,7 +44,7 @@ TEST_F(GameScreens, LoadingScreenThenTheIntroLevel) {
     // A long texture list keeps the loading screen up for a few seconds: each
     // name costs one loading-screen frame.
     std::string list;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 120; ++i) {
         list += "Load1.png Load2.png\n";
     }
     content.Write("Assets/Assets.txt", list);

@@ -181,7 +181,8 @@ def loading_screen():
     image = paper(1024, 768, (40, 46, 70), 11, 6)
     brush_stroke(image, 120, 560, 900, 500, 14, PAPER + (255,), 3)
     brush_stroke(image, 200, 620, 820, 580, 8, (200, 60, 64, 255), 4)
-    text(image, "LOADING", 512, 384, 14, PAPER + (255,))
+    # Left of centre: the progress image is drawn over the right half.
+    text(image, "LOADING", 330, 384, 9, PAPER + (255,))
     image.save_png(os.path.join(ART, "Screen_Loading.png"))
 
 
