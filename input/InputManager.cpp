@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/ComponentList.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "graphics/dxWindow.h"
@@ -42,24 +43,12 @@ InputManager::~InputManager() {
 
 Vyk::Input::InputComponent* InputManager::CreateInputComponent(Vyk::Object::GameObject* owner) {
     auto* component = new Vyk::Input::InputComponent();
-    component->owner = owner;
     component->pad = pads.front();
-    if (owner->live) {
-        components.push_back(component);
-    }
-    if (Vyk::Component* old = owner->GetComponent("input")) {
-        RemoveComponent(static_cast<Vyk::Input::InputComponent*>(old));
-    }
-    owner->components["input"] = component;
-    return component;
+    return component_list::Enter(components, owner, component, "input");
 }
 
 void InputManager::RemoveComponent(Vyk::Input::InputComponent* component) {
-    auto it = std::find(components.begin(), components.end(), component);
-    if (it != components.end()) {
-        components.erase(it);
-    }
-    delete component;
+    component_list::Remove(components, component);
 }
 
 void InputManager::Update() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "core/ComponentList.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/Transform.h"
@@ -76,24 +77,11 @@ void PlayerEnemyContact(const PhysicsManager::Body& player, const PhysicsManager
 }  // namespace
 
 PhysicsComponent* PhysicsManager::CreateComponent(GameObject* object) {
-    auto* component = new PhysicsComponent();
-    component->owner = object;
-    if (object->live) {
-        components.push_back(component);
-    }
-    if (Vyk::Component* old = object->GetComponent("physics")) {
-        RemoveComponent(static_cast<PhysicsComponent*>(old));
-    }
-    object->components["physics"] = component;
-    return component;
+    return component_list::Enter(components, object, new PhysicsComponent(), "physics");
 }
 
 void PhysicsManager::RemoveComponent(PhysicsComponent* component) {
-    auto it = std::find(components.begin(), components.end(), component);
-    if (it != components.end()) {
-        components.erase(it);
-    }
-    delete component;
+    component_list::Remove(components, component);
 }
 
 void PhysicsManager::Update() {
