@@ -3,31 +3,19 @@
 #include <algorithm>
 #include <string>
 
+#include "core/ComponentList.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "graphics/dxWindow.h"
 #include "network/NetworkManager.h"
 
 Vyk::Graphics::GraphicsComponent* GraphicsManager::CreateComponent(Vyk::Object::GameObject* owner) {
-    auto* component = new Vyk::Graphics::GraphicsComponent();
-    if (owner->live) {
-        components.push_back(component);
-    }
-    component->owner = owner;
-    // A second "graphics" element replaces the first component; free it.
-    if (Vyk::Component* old = owner->GetComponent("graphics")) {
-        RemoveComponent(static_cast<Vyk::Graphics::GraphicsComponent*>(old));
-    }
-    owner->components["graphics"] = component;
-    return component;
+    return component_list::Enter(components, owner, new Vyk::Graphics::GraphicsComponent(),
+                                 "graphics");
 }
 
 void GraphicsManager::RemoveComponent(Vyk::Graphics::GraphicsComponent* component) {
-    auto it = std::find(components.begin(), components.end(), component);
-    if (it != components.end()) {
-        components.erase(it);
-    }
-    delete component;
+    component_list::Remove(components, component);
 }
 
 void GraphicsManager::SwapFirstLast() {
