@@ -11,8 +11,8 @@
 #include "input/InputDevices.h"
 #include "network/NetworkManager.h"
 #include "platform/Random.h"
-#include "platform/soundkit/SoundKit.h"
 #include "platform/Window.h"
+#include "platform/soundkit/SoundKit.h"
 #include "ui/Intro.h"
 #include "ui/Menu.h"
 

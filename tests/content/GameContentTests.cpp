@@ -24,7 +24,10 @@ TEST(GameContent, WalkIntroMenuPlayingMenu) {
     const Expected walk[] = {
         {LevelIndex::Intro, false, 2, {"OstraSplash", "TeamSplash"}, {"Bypass"}},
         {LevelIndex::Menu, false, 1, {}, {}},
-        {LevelIndex::Playing, true, 8, {"Player", "Wall", "Wall", "Wall", "Wall"},
+        {LevelIndex::Playing,
+         true,
+         8,
+         {"Player", "Wall", "Wall", "Wall", "Wall"},
          {"MovePlayer", "Shoot", "TogglePause"}},
         {LevelIndex::Menu, false, 1, {}, {}},
     };
@@ -45,8 +48,8 @@ TEST(GameContent, WalkIntroMenuPlayingMenu) {
         }
         if (e.index == LevelIndex::Playing) {
             ASSERT_NE(test.engine.player, nullptr);
-            auto* input = static_cast<Vyk::Input::InputComponent*>(
-                test.engine.player->GetComponent("input"));
+            auto* input =
+                static_cast<Vyk::Input::InputComponent*>(test.engine.player->GetComponent("input"));
             ASSERT_NE(input, nullptr);
             for (const InputBinding& b : input->bindings) {
                 EXPECT_GE(b.code, 0);

@@ -1,7 +1,7 @@
 #include "tests/e2e/GameProcess.h"
 
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,13 +27,18 @@ GameProcess::GameProcess(const std::string& folder,
 
     std::string binary = QUILLFEN_GAME_BINARY;
     char* argv[] = {binary.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
-        pid_ = -1;
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+        // A test that dies before its destructors run must not leave the game
+        // running: it would hold the test's output open and stall the runner.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent || chdir(folder.c_str()) != 0) {
+            _exit(127);
+        }
+        execve(binary.c_str(), argv, envp.data());
+        _exit(127);
     }
-    posix_spawn_file_actions_destroy(&actions);
 }
 
 GameProcess::~GameProcess() {

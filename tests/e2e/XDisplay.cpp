@@ -13,6 +13,13 @@ namespace {
 Display* D(void* d) {
     return static_cast<Display*>(d);
 }
+
+// Windows come and go while we walk the tree (the game makes and drops
+// helper windows as it starts); Xlib's default handler would end the test
+// process on the first request about a window that has just gone.
+int IgnoreError(Display*, XErrorEvent*) {
+    return 0;
+}
 }  // namespace
 
 uint32_t Screenshot::At(int x, int y) const {
@@ -29,7 +36,9 @@ void Screenshot::SaveIfAsked(const std::string& name) const {
     stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3);
 }
 
-XDisplay::XDisplay() : display_(XOpenDisplay(nullptr)) {}
+XDisplay::XDisplay() : display_(XOpenDisplay(nullptr)) {
+    XSetErrorHandler(IgnoreError);
+}
 
 XDisplay::~XDisplay() {
     if (display_) {
