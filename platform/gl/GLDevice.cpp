@@ -350,8 +350,6 @@ public:
         glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer_->fbo);
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, w, h);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
         const int bw = backBuffer_->width, bh = backBuffer_->height;
         int dw = w, dh = h;
         if (static_cast<int64_t>(w) * bh > static_cast<int64_t>(h) * bw) {
@@ -360,6 +358,12 @@ public:
             dh = static_cast<int>(static_cast<int64_t>(w) * bh / bw);
         }
         const int dx = (w - dw) / 2, dy = (h - dh) / 2;
+        // Only letterbox bars need black: a picture that fills the window
+        // overwrites every pixel, and a software renderer pays for each one.
+        if (dw != w || dh != h) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
         // Our targets hold their top row first; the window's first row is its bottom.
         glBlitFramebuffer(0, 0, bw, bh, dx, dy + dh, dx + dw, dy, GL_COLOR_BUFFER_BIT,
                           (dw == bw && dh == bh) ? GL_NEAREST : GL_LINEAR);
