@@ -11,6 +11,7 @@ pass P0
 sampler texture0 linear clamp
 sampler texture1 linear clamp
 sampler heightMap linear wrap
+specialise lightType normalMapping
 vertex
 uniform mat4 worldViewProj;
 uniform mat4 worldView;

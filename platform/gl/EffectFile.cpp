@@ -1,5 +1,6 @@
 #include "platform/gl/EffectFile.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace gl {
@@ -27,6 +28,100 @@ std::vector<std::string> Words(const std::string& line) {
 bool Fail(std::string& error, int line, const std::string& what) {
     error = "line " + std::to_string(line) + ": " + what;
     return false;
+}
+
+// A "uniform <type> <name>[, <name>];" line: its type and names as written
+// (array names keep their brackets).
+bool ParseUniformLine(const std::string& line, std::string& type, std::vector<std::string>& names) {
+    std::string t = Trim(line);
+    if (t.rfind("uniform ", 0) != 0) {
+        return false;
+    }
+    t = t.substr(8);
+    size_t semicolon = t.find(';');
+    if (semicolon == std::string::npos) {
+        return false;
+    }
+    std::istringstream decl(t.substr(0, semicolon));
+    decl >> type;
+    std::string rest;
+    std::getline(decl, rest);
+    std::istringstream list(rest);
+    std::string name;
+    names.clear();
+    while (std::getline(list, name, ',')) {
+        name = Trim(name);
+        if (!name.empty()) {
+            names.push_back(name);
+        }
+    }
+    return true;
+}
+
+// Where a block declares a specialised parameter, a constant of the given
+// value takes the uniform's place, on the same line so line numbers hold.
+std::string SpecialiseBlock(const std::string& glsl, const EffectPassSource& pass,
+                            const SpecialisedValues& values) {
+    if (pass.specialised.empty()) {
+        return glsl;
+    }
+    std::istringstream in(glsl);
+    std::string out;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string type;
+        std::vector<std::string> names;
+        if (ParseUniformLine(line, type, names)) {
+            std::string constants;
+            std::string uniforms;
+            for (const std::string& name : names) {
+                auto it = std::find(pass.specialised.begin(), pass.specialised.end(), name);
+                if (it == pass.specialised.end()) {
+                    uniforms += (uniforms.empty() ? "" : ", ") + name;
+                    continue;
+                }
+                const size_t i = static_cast<size_t>(it - pass.specialised.begin());
+                const int value = i < values.size() ? values[i] : 0;
+                constants += "const " + type + " " + name + " = " +
+                             (type == "bool" ? (value ? "true" : "false") : std::to_string(value)) +
+                             "; ";
+            }
+            if (!constants.empty()) {
+                line =
+                    constants + (uniforms.empty() ? "" : "uniform " + type + " " + uniforms + ";");
+            }
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+// Each specialised name must be a plain int or bool parameter of the pass.
+bool CheckSpecialised(const EffectPassSource& pass, std::string& error) {
+    for (const std::string& name : pass.specialised) {
+        bool found = false;
+        for (const std::string* block : {&pass.vertex, &pass.fragment}) {
+            std::istringstream in(*block);
+            std::string line;
+            while (std::getline(in, line)) {
+                std::string type;
+                std::vector<std::string> names;
+                if (ParseUniformLine(line, type, names) &&
+                    std::find(names.begin(), names.end(), name) != names.end()) {
+                    if (type != "int" && type != "bool") {
+                        return Fail(
+                            error, pass.line,
+                            "specialise: " + name + " is a " + type + ", not an int or bool");
+                    }
+                    found = true;
+                }
+            }
+        }
+        if (!found) {
+            return Fail(error, pass.line, "specialise: no int or bool uniform " + name);
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -86,6 +181,11 @@ bool ParseEffect(const std::string& text, EffectSource& effect, std::string& err
                 return Fail(error, lineNo, "alphatest <on|off>");
             }
             pass->alphaTest = w[1] == "on";
+        } else if (directive == "specialise") {
+            if (w.size() < 2) {
+                return Fail(error, lineNo, "specialise <uniform>...");
+            }
+            pass->specialised.insert(pass->specialised.end(), w.begin() + 1, w.end());
         } else {
             return Fail(error, lineNo, "unknown directive '" + directive + "'");
         }
@@ -104,26 +204,29 @@ bool ParseEffect(const std::string& text, EffectSource& effect, std::string& err
             if (p.vertex.empty() || p.fragment.empty()) {
                 return Fail(error, p.line, "a pass needs a vertex and a fragment block");
             }
+            if (!CheckSpecialised(p, error)) {
+                return false;
+            }
         }
     }
     return true;
 }
 
-std::string VertexShaderText(const EffectPassSource& pass) {
+std::string VertexShaderText(const EffectPassSource& pass, const SpecialisedValues& values) {
     // Targets store their top row first, so clip y is turned over once here.
     return "#version 330 core\n"
            "layout(location = 0) in vec3 inPosition;\n"
            "layout(location = 1) in vec4 inColour;\n"
            "layout(location = 2) in vec2 inTexCoord;\n"
            "#line 1\n" +
-           pass.vertex +
+           SpecialiseBlock(pass.vertex, pass, values) +
            "void main() {\n"
            "    gl_Position = project();\n"
            "    gl_Position.y = -gl_Position.y;\n"
            "}\n";
 }
 
-std::string FragmentShaderText(const EffectPassSource& pass) {
+std::string FragmentShaderText(const EffectPassSource& pass, const SpecialisedValues& values) {
     // The alpha test compares whole 8-bit steps, as a fixed-function test
     // does. A pass with "alphatest off" still sees the state and may test
     // for itself.
@@ -136,7 +239,7 @@ std::string FragmentShaderText(const EffectPassSource& pass) {
                "    return qf_alphaTest && int(a * 255.0 + 0.5) < qf_alphaRef;\n"
                "}\n"
                "#line 1\n") +
-           pass.fragment +
+           SpecialiseBlock(pass.fragment, pass, values) +
            "void main() {\n"
            "    vec4 c = shade();\n" +
            (pass.alphaTest ? "    if (qf_AlphaCut(c.a)) discard;\n" : "") +
@@ -149,25 +252,12 @@ std::vector<std::pair<std::string, std::string>> DeclaredUniforms(const std::str
     std::istringstream in(glsl);
     std::string line;
     while (std::getline(in, line)) {
-        std::string t = Trim(line);
-        if (t.rfind("uniform ", 0) != 0) {
-            continue;
-        }
-        t = t.substr(8);
-        size_t semicolon = t.find(';');
-        if (semicolon == std::string::npos) {
-            continue;
-        }
-        t = t.substr(0, semicolon);
-        std::istringstream decl(t);
         std::string type;
-        decl >> type;
-        std::string rest;
-        std::getline(decl, rest);
-        std::istringstream names(rest);
-        std::string name;
-        while (std::getline(names, name, ',')) {
-            name = Trim(name);
+        std::vector<std::string> names;
+        if (!ParseUniformLine(line, type, names)) {
+            continue;
+        }
+        for (std::string name : names) {
             if (size_t bracket = name.find('['); bracket != std::string::npos) {
                 name.resize(bracket);
             }

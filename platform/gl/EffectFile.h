@@ -6,6 +6,7 @@
 //   pass <name>                          starts a pass of it
 //   sampler <uniform> <point|linear> <wrap|clamp>
 //   alphatest <on|off>                   off: the pass ignores the alpha-test state
+//   specialise <uniform>...              int or bool parameters built in as constants
 //   vertex ... end                       GLSL defining vec4 project()
 //   fragment ... end                     GLSL defining vec4 shade()
 //
@@ -15,6 +16,11 @@
 // inTexCoord (vec2); project() returns the clip position. shade() returns the
 // pixel colour, to which the device applies its alpha test. Effect parameters
 // are the blocks' uniforms, found by name.
+//
+// A software renderer runs both sides of every branch, so a pass can name
+// the int and bool parameters that only choose between code paths: their
+// values are compiled in as constants and each combination of values gets
+// a program of its own, built the first time the pass draws with it.
 #include <string>
 #include <vector>
 
@@ -32,8 +38,13 @@ struct EffectPassSource {
     std::string fragment;
     std::vector<SamplerSetting> samplers;
     bool alphaTest = true;
-    int line = 0;  // where the pass starts, for messages
+    std::vector<std::string> specialised;  // parameter names, as the directive lists them
+    int line = 0;                          // where the pass starts, for messages
 };
+
+// Values of a pass's specialised parameters, in the order the pass names
+// them (bools as 0 and 1); missing ones count as 0.
+using SpecialisedValues = std::vector<int>;
 
 struct EffectTechniqueSource {
     std::string name;
@@ -51,8 +62,9 @@ bool ParseEffect(const std::string& text, EffectSource& effect, std::string& err
 // as (type, name) pairs: the effect's parameters, used by its code or not.
 std::vector<std::pair<std::string, std::string>> DeclaredUniforms(const std::string& glsl);
 
-// The full GLSL of a pass's two stages, as compiled.
-std::string VertexShaderText(const EffectPassSource& pass);
-std::string FragmentShaderText(const EffectPassSource& pass);
+// The full GLSL of a pass's two stages, as compiled for these values of its
+// specialised parameters.
+std::string VertexShaderText(const EffectPassSource& pass, const SpecialisedValues& values = {});
+std::string FragmentShaderText(const EffectPassSource& pass, const SpecialisedValues& values = {});
 
 }  // namespace gl

@@ -17,11 +17,15 @@ struct Value {
     const void* object = nullptr;
 };
 
-struct Pass {
-    GLuint program = 0;
-    bool alphaTest = true;
-    std::map<std::string, GLuint> samplers;  // by uniform name
+struct Program {
+    GLuint name = 0;
     std::map<std::string, GLint> locations;  // found once, -1 for unused
+};
+
+struct Pass {
+    EffectPassSource source;
+    std::map<std::string, GLuint> samplers;         // by uniform name
+    std::map<SpecialisedValues, Program> programs;  // by the specialised values
 };
 
 struct Technique {
@@ -59,7 +63,9 @@ public:
         }
         for (Technique& t : techniques_) {
             for (Pass& p : t.passes) {
-                glDeleteProgram(p.program);
+                for (auto& [values, program] : p.programs) {
+                    glDeleteProgram(program.name);
+                }
                 for (auto& [uniform, sampler] : p.samplers) {
                     glDeleteSamplers(1, &sampler);
                 }
@@ -72,16 +78,19 @@ public:
             Technique t{ts.name, {}};
             for (const EffectPassSource& ps : ts.passes) {
                 Pass p;
-                p.alphaTest = ps.alphaTest;
-                p.program = CompileProgram(VertexShaderText(ps), FragmentShaderText(ps), errors);
-                if (!p.program) {
-                    techniques_.push_back(std::move(t));
-                    return false;
-                }
+                p.source = ps;
                 for (const SamplerSetting& s : ps.samplers) {
                     p.samplers[s.uniform] = MakeSampler(s.linear, s.clamp);
                 }
-                Collect(p.program);
+                // The program for the parameters' start values proves the code.
+                const Program* program =
+                    ProgramFor(p, SpecialisedValues(ps.specialised.size(), 0), errors);
+                if (!program) {
+                    t.passes.push_back(std::move(p));
+                    techniques_.push_back(std::move(t));
+                    return false;
+                }
+                Collect(program->name);
                 for (const std::string* block : {&ps.vertex, &ps.fragment}) {
                     for (const auto& [type, name] : DeclaredUniforms(*block)) {
                         Declare(type, name);
@@ -159,14 +168,19 @@ public:
             return kInvalidCall;
         }
         Pass& p = techniques_[technique_].passes[index];
-        glUseProgram(p.program);
+        Program* program = ProgramFor(p, SpecialisedValuesOf(p), nullptr);
+        if (!program) {
+            return kInvalidCall;
+        }
+        glUseProgram(program->name);
         int unit = 0;
         const void* texture0 = nullptr;
         for (const auto& [name, value] : values_) {
-            auto found = p.locations.find(name);
-            if (found == p.locations.end()) {
-                found =
-                    p.locations.emplace(name, glGetUniformLocation(p.program, name.c_str())).first;
+            auto found = program->locations.find(name);
+            if (found == program->locations.end()) {
+                found = program->locations
+                            .emplace(name, glGetUniformLocation(program->name, name.c_str()))
+                            .first;
             }
             const GLint location = found->second;
             if (location < 0) {
@@ -190,7 +204,7 @@ public:
                     glUniformMatrix4fv(location, 1, GL_FALSE, value.f);
                     break;
                 case Value::Vector:
-                    SendVector(p.program, name, location, value.f);
+                    SendVector(name, location, value.f);
                     break;
                 case Value::Bool:
                 case Value::Int:
@@ -203,7 +217,7 @@ public:
         }
         boundUnits_ = unit;
         state_->passActive = true;
-        state_->pass = {p.program, p.alphaTest, name_, texture0};
+        state_->pass = {program->name, p.source.alphaTest, name_, texture0};
         return kOk;
     }
 
@@ -233,6 +247,30 @@ public:
     }
 
 private:
+    // The pass's program for these values of its specialised parameters,
+    // compiled on first use; null when it does not compile.
+    Program* ProgramFor(Pass& pass, const SpecialisedValues& values, std::string* errors) {
+        auto it = pass.programs.find(values);
+        if (it == pass.programs.end()) {
+            GLuint name = CompileProgram(VertexShaderText(pass.source, values),
+                                         FragmentShaderText(pass.source, values), errors);
+            if (!name) {
+                return nullptr;
+            }
+            it = pass.programs.emplace(values, Program{name, {}}).first;
+        }
+        return &it->second;
+    }
+
+    SpecialisedValues SpecialisedValuesOf(const Pass& pass) const {
+        SpecialisedValues values;
+        for (const std::string& name : pass.source.specialised) {
+            auto it = values_.find(name);
+            values.push_back(it == values_.end() ? 0 : it->second.i);
+        }
+        return values;
+    }
+
     void Collect(GLuint program) {
         GLint count = 0;
         glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
@@ -266,9 +304,8 @@ private:
         }
     }
 
-    void SendVector(GLuint program, const std::string& name, GLint location, const float* f) {
+    void SendVector(const std::string& name, GLint location, const float* f) {
         GLenum type = types_[name];
-        (void)program;
         if (type == GL_FLOAT_VEC2) {
             glUniform2fv(location, 1, f);
         } else if (type == GL_FLOAT_VEC3) {

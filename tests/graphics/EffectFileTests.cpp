@@ -36,6 +36,42 @@ TEST(EffectFile, ParsesTechniquesPassesAndDirectives) {
     EXPECT_NE(gl::FragmentShaderText(pass).find("vec4 shade()"), std::string::npos);
 }
 
+// Specialised parameters become constants of the given values in both
+// stages; the other names of a declaration stay uniforms, on the same line.
+TEST(EffectFile, SpecialisedParametersBecomeConstants) {
+    const std::string text =
+        "technique T\n"
+        "pass P\n"
+        "specialise mode\n"
+        "specialise flag\n"
+        "vertex\n"
+        "uniform int mode;\n"
+        "vec4 project() { return vec4(float(mode)); }\n"
+        "end\n"
+        "fragment\n"
+        "uniform bool flag;\n"
+        "uniform int level, mode, other;\n"
+        "vec4 shade() { return flag ? vec4(level) : vec4(mode); }\n"
+        "end\n";
+    gl::EffectSource effect;
+    std::string error;
+    ASSERT_TRUE(gl::ParseEffect(text, effect, error)) << error;
+    const gl::EffectPassSource& pass = effect.techniques.at(0).passes.at(0);
+    EXPECT_EQ(pass.specialised, (std::vector<std::string>{"mode", "flag"}));
+
+    const std::string vertex = gl::VertexShaderText(pass, {3, 1});
+    EXPECT_NE(vertex.find("const int mode = 3;"), std::string::npos) << vertex;
+    const std::string fragment = gl::FragmentShaderText(pass, {3, 1});
+    EXPECT_NE(fragment.find("const bool flag = true;"), std::string::npos) << fragment;
+    EXPECT_NE(fragment.find("const int mode = 3; uniform int level, other;\nvec4 shade()"),
+              std::string::npos)
+        << fragment;
+    EXPECT_EQ(fragment.find("uniform bool flag"), std::string::npos);
+    // Values not given count as 0; the declared parameters stay the same.
+    EXPECT_NE(gl::FragmentShaderText(pass).find("const bool flag = false;"), std::string::npos);
+    EXPECT_EQ(gl::DeclaredUniforms(pass.fragment).size(), 4u);
+}
+
 TEST(EffectFile, RejectsBrokenFilesNamingTheLine) {
     const std::string pass = "vertex\nx\nend\nfragment\ny\nend\n";
     struct Case {
@@ -51,6 +87,15 @@ TEST(EffectFile, RejectsBrokenFilesNamingTheLine) {
              Case{"technique T\npass P\nsampler t fuzzy clamp\n", "line 3: sampler"},
              Case{"technique T\n", "technique T has no pass"},
              Case{"technique T\npass P\nvertex\nx\nend\n", "needs a vertex and a fragment"},
+             Case{"technique T\npass P\nspecialise\n", "line 3: specialise <uniform>"},
+             Case{"technique T\npass P\nspecialise k\n" + pass,
+                  "line 2: specialise: no int or bool uniform k"},
+             Case{"technique T\npass P\nspecialise k\nvertex\nuniform float k;\nend\n"
+                  "fragment\ny\nend\n",
+                  "line 2: specialise: k is a float, not an int or bool"},
+             Case{"technique T\npass P\nspecialise k\nvertex\nuniform int k[2];\nend\n"
+                  "fragment\ny\nend\n",
+                  "no int or bool uniform k"},
          }) {
         gl::EffectSource effect;
         std::string error;

@@ -158,6 +158,26 @@ TEST_F(PixelTest, LightingLeavesThePixelUnderTheLightAndDimsWithDistance) {
     EXPECT_EQ(hurt[0], static_cast<uint8_t>(std::lround((0.2 + 0.51875) * 255)));
 }
 
+// The light type picks the lighting's code: a directional light lights
+// everything alike, a spot light only its cone, and the point light comes back.
+TEST_F(PixelTest, EachLightTypeLightsItsOwnWay) {
+    auto frame = [&](int lightType) {
+        gLightParams.lightType = lightType;
+        g.window->uiQueue.emplace_back(nullptr, 0.0f, 0.0f, 1.0f, 1.0f, Handle("white.png"));
+        EXPECT_FALSE(g.Manager().Draw());
+        return g.BackBuffer();
+    };
+    gl::Image point = frame(0);
+    gl::Image directional = frame(1);
+    EXPECT_EQ(directional.At(512, 384), (Pixel{255, 255, 255, 255}));
+    EXPECT_EQ(directional.At(40, 40), (Pixel{255, 255, 255, 255}));
+    gl::Image spot = frame(2);
+    EXPECT_EQ(spot.At(512, 384), (Pixel{255, 255, 255, 255}));
+    EXPECT_EQ(spot.At(40, 40), (Pixel{51, 51, 51, 255}));  // the ambient light alone
+    EXPECT_EQ(frame(0).rgba, point.rgba);
+    EXPECT_LT(point.At(40, 40)[0], 200);
+}
+
 TEST_F(PixelTest, TextAppearsAtItsRectangleUnclippedAndFades) {
     dxWindow& w = *g.window;
     ASSERT_TRUE(w.RenderScene(&g.Manager()));
