@@ -15,11 +15,25 @@ struct Value {
     int i = 0;
     GLuint texture = 0;
     const void* object = nullptr;
+    bool target = false;  // the texture is a render target
+
+    bool operator==(const Value& o) const {
+        return kind == o.kind && i == o.i && texture == o.texture &&
+               std::memcmp(f, o.f, sizeof f) == 0;
+    }
+};
+
+// A uniform of a program and what it was last given (a texture: its unit).
+struct Uniform {
+    GLint location = -1;  // -1: the program does not use it
+    GLenum type = 0;      // as declared
+    bool sent = false;
+    Value value;
 };
 
 struct Program {
     GLuint name = 0;
-    std::map<std::string, GLint> locations;  // found once, -1 for unused
+    std::map<std::string, Uniform> uniforms;  // found once
 };
 
 struct Pass {
@@ -119,6 +133,7 @@ public:
         auto* t = dynamic_cast<GLTexture*>(texture);
         v.texture = t ? t->Name() : 0;
         v.object = texture;
+        v.target = t && t->IsTarget();
         return Store(name, v);
     }
     Result SetMatrix(const std::string& name, const Matrix& value) override {
@@ -173,49 +188,42 @@ public:
             return kInvalidCall;
         }
         glUseProgram(program->name);
+        // Programs keep their uniforms, so only values that changed are sent.
         int unit = 0;
         const void* texture0 = nullptr;
+        targetUnits_.clear();
         for (const auto& [name, value] : values_) {
-            auto found = program->locations.find(name);
-            if (found == program->locations.end()) {
-                found = program->locations
-                            .emplace(name, glGetUniformLocation(program->name, name.c_str()))
-                            .first;
+            auto found = program->uniforms.find(name);
+            if (found == program->uniforms.end()) {
+                Uniform u;
+                u.location = glGetUniformLocation(program->name, name.c_str());
+                u.type = types_[name];
+                found = program->uniforms.emplace(name, u).first;
             }
-            const GLint location = found->second;
-            if (location < 0) {
+            Uniform& u = found->second;
+            if (u.location < 0) {
                 continue;
             }
-            switch (value.kind) {
-                case Value::Texture: {
-                    auto it = p.samplers.find(name);
-                    glActiveTexture(GL_TEXTURE0 + unit);
-                    glBindTexture(GL_TEXTURE_2D, value.texture);
-                    glBindSampler(unit,
-                                  it != p.samplers.end() ? it->second : state_->pointWrapSampler);
-                    glUniform1i(location, unit);
-                    if (name == "texture0") {
-                        texture0 = value.object;
-                    }
-                    ++unit;
-                    break;
+            if (value.kind == Value::Texture) {
+                auto it = p.samplers.find(name);
+                glActiveTexture(GL_TEXTURE0 + unit);
+                glBindTexture(GL_TEXTURE_2D, value.texture);
+                glBindSampler(unit, it != p.samplers.end() ? it->second : state_->pointWrapSampler);
+                Value sent;
+                sent.kind = Value::Texture;
+                sent.i = unit;
+                Send(u, sent);
+                if (name == "texture0") {
+                    texture0 = value.object;
                 }
-                case Value::Matrix4:
-                    glUniformMatrix4fv(location, 1, GL_FALSE, value.f);
-                    break;
-                case Value::Vector:
-                    SendVector(name, location, value.f);
-                    break;
-                case Value::Bool:
-                case Value::Int:
-                    glUniform1i(location, value.i);
-                    break;
-                case Value::Float:
-                    glUniform1f(location, value.f[0]);
-                    break;
+                if (value.target) {
+                    targetUnits_.push_back(unit);
+                }
+                ++unit;
+            } else {
+                Send(u, value);
             }
         }
-        boundUnits_ = unit;
         state_->passActive = true;
         state_->pass = {program->name, p.source.alphaTest, name_, texture0};
         return kOk;
@@ -227,13 +235,13 @@ public:
         }
         state_->passActive = false;
         // A target left bound as a texture would make every later draw into
-        // it wait for the drawing before.
-        for (int unit = 0; unit < boundUnits_; ++unit) {
+        // it wait for the drawing before; other textures may stay.
+        for (int unit : targetUnits_) {
             glActiveTexture(GL_TEXTURE0 + unit);
             glBindTexture(GL_TEXTURE_2D, 0);
         }
         glActiveTexture(GL_TEXTURE0);
-        boundUnits_ = 0;
+        targetUnits_.clear();
         return kOk;
     }
 
@@ -304,15 +312,34 @@ private:
         }
     }
 
-    void SendVector(const std::string& name, GLint location, const float* f) {
-        GLenum type = types_[name];
-        if (type == GL_FLOAT_VEC2) {
-            glUniform2fv(location, 1, f);
-        } else if (type == GL_FLOAT_VEC3) {
-            glUniform3fv(location, 1, f);
-        } else {
-            glUniform4fv(location, 1, f);
+    void Send(Uniform& u, const Value& value) {
+        if (u.sent && u.value == value) {
+            return;
         }
+        switch (value.kind) {
+            case Value::Texture:  // the unit it is bound to
+            case Value::Bool:
+            case Value::Int:
+                glUniform1i(u.location, value.i);
+                break;
+            case Value::Matrix4:
+                glUniformMatrix4fv(u.location, 1, GL_FALSE, value.f);
+                break;
+            case Value::Vector:
+                if (u.type == GL_FLOAT_VEC2) {
+                    glUniform2fv(u.location, 1, value.f);
+                } else if (u.type == GL_FLOAT_VEC3) {
+                    glUniform3fv(u.location, 1, value.f);
+                } else {
+                    glUniform4fv(u.location, 1, value.f);
+                }
+                break;
+            case Value::Float:
+                glUniform1f(u.location, value.f[0]);
+                break;
+        }
+        u.sent = true;
+        u.value = value;
     }
 
     Result Store(const std::string& name, const Value& v) {
@@ -331,7 +358,7 @@ private:
     std::map<std::string, Value> values_;
     int technique_ = 0;
     bool active_ = false;
-    int boundUnits_ = 0;
+    std::vector<int> targetUnits_;  // units holding render targets in the active pass
 };
 
 }  // namespace

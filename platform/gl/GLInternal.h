@@ -61,6 +61,7 @@ public:
     Result GetSurfaceLevel(int level, Surface** surface) override;
     GLuint Name() const { return texture_; }
     bool MakeTarget();
+    bool IsTarget() const { return target_ != nullptr; }
 
 private:
     std::shared_ptr<State> state_;
