@@ -256,7 +256,9 @@ public:
 
 private:
     // The pass's program for these values of its specialised parameters,
-    // compiled on first use; null when it does not compile.
+    // compiled on first use; null when it does not compile. A parameter that
+    // takes ever new values does not pile up programs: past a few, the
+    // others are dropped and built again when needed.
     Program* ProgramFor(Pass& pass, const SpecialisedValues& values, std::string* errors) {
         auto it = pass.programs.find(values);
         if (it == pass.programs.end()) {
@@ -264,6 +266,12 @@ private:
                                          FragmentShaderText(pass.source, values), errors);
             if (!name) {
                 return nullptr;
+            }
+            if (pass.programs.size() >= kMaxProgramsPerPass) {
+                for (auto& [key, program] : pass.programs) {
+                    glDeleteProgram(program.name);
+                }
+                pass.programs.clear();
             }
             it = pass.programs.emplace(values, Program{name, {}}).first;
         }
@@ -350,6 +358,8 @@ private:
         values_[name] = v;
         return kOk;
     }
+
+    static constexpr size_t kMaxProgramsPerPass = 16;
 
     std::shared_ptr<State> state_;
     std::string name_;

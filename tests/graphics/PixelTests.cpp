@@ -176,6 +176,13 @@ TEST_F(PixelTest, EachLightTypeLightsItsOwnWay) {
     EXPECT_EQ(spot.At(40, 40), (Pixel{51, 51, 51, 255}));  // the ambient light alone
     EXPECT_EQ(frame(0).rgba, point.rgba);
     EXPECT_LT(point.At(40, 40)[0], 200);
+    // Many other values (unknown types light as the point light) leave the
+    // known ones working.
+    for (int type = 3; type < 20; ++type) {
+        frame(type);
+    }
+    EXPECT_EQ(frame(1).rgba, directional.rgba);
+    EXPECT_EQ(frame(19).rgba, point.rgba);
 }
 
 TEST_F(PixelTest, TextAppearsAtItsRectangleUnclippedAndFades) {
