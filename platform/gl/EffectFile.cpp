@@ -96,26 +96,40 @@ std::string SpecialiseBlock(const std::string& glsl, const EffectPassSource& pas
     return out;
 }
 
+// The uniforms of a block as (type, name as written) pairs.
+std::vector<std::pair<std::string, std::string>> WrittenUniforms(const std::string& glsl) {
+    std::vector<std::pair<std::string, std::string>> found;
+    std::istringstream in(glsl);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string type;
+        std::vector<std::string> names;
+        if (ParseUniformLine(line, type, names)) {
+            for (const std::string& name : names) {
+                found.emplace_back(type, name);
+            }
+        }
+    }
+    return found;
+}
+
 // Each specialised name must be a plain int or bool parameter of the pass.
 bool CheckSpecialised(const EffectPassSource& pass, std::string& error) {
+    auto uniforms = WrittenUniforms(pass.vertex);
+    for (auto& u : WrittenUniforms(pass.fragment)) {
+        uniforms.push_back(u);
+    }
     for (const std::string& name : pass.specialised) {
         bool found = false;
-        for (const std::string* block : {&pass.vertex, &pass.fragment}) {
-            std::istringstream in(*block);
-            std::string line;
-            while (std::getline(in, line)) {
-                std::string type;
-                std::vector<std::string> names;
-                if (ParseUniformLine(line, type, names) &&
-                    std::find(names.begin(), names.end(), name) != names.end()) {
-                    if (type != "int" && type != "bool") {
-                        return Fail(
-                            error, pass.line,
-                            "specialise: " + name + " is a " + type + ", not an int or bool");
-                    }
-                    found = true;
-                }
+        for (const auto& [type, written] : uniforms) {
+            if (written != name) {
+                continue;
             }
+            if (type != "int" && type != "bool") {
+                return Fail(error, pass.line,
+                            "specialise: " + name + " is a " + type + ", not an int or bool");
+            }
+            found = true;
         }
         if (!found) {
             return Fail(error, pass.line, "specialise: no int or bool uniform " + name);
@@ -249,21 +263,12 @@ std::string FragmentShaderText(const EffectPassSource& pass, const SpecialisedVa
 
 std::vector<std::pair<std::string, std::string>> DeclaredUniforms(const std::string& glsl) {
     std::vector<std::pair<std::string, std::string>> found;
-    std::istringstream in(glsl);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::string type;
-        std::vector<std::string> names;
-        if (!ParseUniformLine(line, type, names)) {
-            continue;
+    for (auto [type, name] : WrittenUniforms(glsl)) {
+        if (size_t bracket = name.find('['); bracket != std::string::npos) {
+            name.resize(bracket);
         }
-        for (std::string name : names) {
-            if (size_t bracket = name.find('['); bracket != std::string::npos) {
-                name.resize(bracket);
-            }
-            if (!name.empty()) {
-                found.emplace_back(type, name);
-            }
+        if (!name.empty()) {
+            found.emplace_back(type, name);
         }
     }
     return found;
