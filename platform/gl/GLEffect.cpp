@@ -1,5 +1,6 @@
-// Effects on OpenGL: each pass is one program; parameters are the programs'
-// uniforms, kept by name and sent when a pass begins.
+// Effects on OpenGL: each pass is one program (one per combination of its
+// specialised parameters); parameters are the programs' uniforms, kept by
+// name, and those that changed are sent when a pass begins.
 #include <cstring>
 #include <map>
 
