@@ -235,47 +235,33 @@ private:
     GLuint name_ = 0;
 };
 
-class GLVertexBuffer : public VertexBuffer {
+// A vertex or index buffer whose bytes live in a GL buffer. Index data is
+// filled through the array binding too, so the vertex array's own element
+// binding is left alone.
+template <typename Base>
+class GLBackedBuffer : public Base {
 public:
-    GLVertexBuffer(std::shared_ptr<State> state, size_t bytes)
-        : VertexBuffer(state->pool, bytes), state_(std::move(state)), gpu_(GL_ARRAY_BUFFER) {
+    template <typename... Extra>
+    GLBackedBuffer(std::shared_ptr<State> state, size_t bytes, Extra... extra)
+        : Base(state->pool, bytes, extra...), state_(std::move(state)), gpu_(GL_ARRAY_BUFFER) {
         gpu_.Allocate(bytes);
     }
-    ~GLVertexBuffer() override {
+    ~GLBackedBuffer() override {
         state_->pool->MakeCurrent();
         gpu_.Free();
     }
     GLuint Name() const { return gpu_.Name(); }
 
 protected:
-    void Upload(size_t offset, size_t size) override { gpu_.Send(Data(), offset, size); }
+    void Upload(size_t offset, size_t size) override { gpu_.Send(this->Data(), offset, size); }
 
 private:
     std::shared_ptr<State> state_;
     GLBuffer gpu_;
 };
 
-class GLIndexBuffer : public IndexBuffer {
-public:
-    GLIndexBuffer(std::shared_ptr<State> state, size_t bytes, Format format)
-        : IndexBuffer(state->pool, bytes, format), state_(std::move(state)), gpu_(GL_ARRAY_BUFFER) {
-        // Filled through the array binding so the vertex array's own element
-        // binding is left alone.
-        gpu_.Allocate(bytes);
-    }
-    ~GLIndexBuffer() override {
-        state_->pool->MakeCurrent();
-        gpu_.Free();
-    }
-    GLuint Name() const { return gpu_.Name(); }
-
-protected:
-    void Upload(size_t offset, size_t size) override { gpu_.Send(Data(), offset, size); }
-
-private:
-    std::shared_ptr<State> state_;
-    GLBuffer gpu_;
-};
+using GLVertexBuffer = GLBackedBuffer<VertexBuffer>;
+using GLIndexBuffer = GLBackedBuffer<IndexBuffer>;
 
 GLenum BlendFactor(uint32_t value) {
     switch (static_cast<Blend>(value)) {

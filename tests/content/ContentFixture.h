@@ -12,12 +12,7 @@
 
 class ContentTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        level = &test.Current();
-        level->physicsManager = new PhysicsManager();
-        level->inputManager = new InputManager(test.engine.inputDevices);
-        level->graphicsManager = new GraphicsManager();
-    }
+    void SetUp() override { level = &test.CurrentWithManagers(); }
 
     Vyk::Object::GameObject* Archetype(const std::string& file, const std::string& xml) {
         content.Write("Assets/Objects/" + file + ".xml", xml);

@@ -25,12 +25,7 @@ using Vyk::Object::GameObject;
 
 class ObjectModel : public ::testing::Test {
 protected:
-    void SetUp() override {
-        level = &test.Current();
-        level->physicsManager = new PhysicsManager();
-        level->inputManager = new InputManager(test.engine.inputDevices);
-        level->graphicsManager = new GraphicsManager();
-    }
+    void SetUp() override { level = &test.CurrentWithManagers(); }
 
     // An archetype with every kind of component, as the archetype reader makes it.
     GameObject* MakeArchetype(int type, const std::string& name) {

@@ -1,8 +1,11 @@
 #include "tests/support/TestEngine.h"
 
 #include "core/ObjectRegistry.h"
+#include "graphics/GraphicsManager.h"
 #include "graphics/dxWindow.h"
 #include "input/InputDevices.h"
+#include "input/InputManager.h"
+#include "physics/PhysicsManager.h"
 
 namespace testing_support {
 
@@ -47,6 +50,14 @@ Vyk::Core::Level& TestEngine::Enter(int index) {
     Vyk::Core::Level& level = *engine.levels[index];
     level.Load();
     level.LoadInstances();
+    return level;
+}
+
+Vyk::Core::Level& TestEngine::CurrentWithManagers() {
+    Vyk::Core::Level& level = Current();
+    level.physicsManager = new PhysicsManager();
+    level.inputManager = new InputManager(engine.inputDevices);
+    level.graphicsManager = new GraphicsManager();
     return level;
 }
 

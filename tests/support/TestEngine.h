@@ -22,6 +22,9 @@ public:
     // Makes a level current and loads its files and instances, as the loop does.
     Vyk::Core::Level& Enter(int index);
     Vyk::Core::Level& Current() { return *engine.levels[engine.currentLevel]; }
+    // The current level, given fresh physics, input and graphics managers as
+    // a level file naming all three would.
+    Vyk::Core::Level& CurrentWithManagers();
 
     Engine engine;
 };
