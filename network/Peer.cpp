@@ -213,7 +213,6 @@ bool Peer::PumpOutgoing() {
         std::lock_guard lock(outgoingMutex_);
         remote = remote_;
         sendPacket = remote && !outgoing_.empty();
-        size_t packed = 0;  // with a remote, the packed messages are the queue's front
         for (auto it = outgoing_.begin(); it != outgoing_.end();) {
             Message& m = *it;
             if (m.GetKind() == MessageKind::Announce) {
@@ -233,8 +232,10 @@ bool Peer::PumpOutgoing() {
                 if (m.IsSequenced()) {
                     resent.push_back(m.GetSeq());
                 } else if (unackedRoom == 0) {
-                    packet.full = true;  // wait for acknowledgements
-                    break;
+                    // Waits, unnumbered, for acknowledgements; the acks and
+                    // resends behind it still go, or both sides would stall.
+                    ++it;
+                    continue;
                 } else {
                     m.SetSeq(static_cast<int32_t>(nextSequence_++));
                     numbered.emplace_back(m, *remote);
@@ -242,11 +243,7 @@ bool Peer::PumpOutgoing() {
                 }
             }
             packet.Append(m);
-            ++it;
-            ++packed;
-        }
-        if (remote) {
-            outgoing_.erase(outgoing_.begin(), outgoing_.begin() + static_cast<ptrdiff_t>(packed));
+            it = outgoing_.erase(it);
         }
     }
 

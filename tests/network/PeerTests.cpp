@@ -464,6 +464,47 @@ TEST_F(PeerTest, UnacknowledgedMessagesAreBoundedAndTheRestWait) {
     EXPECT_EQ(static_cast<uint32_t>(sent[0][0].GetSeq()), kFirst + Peer::kMaxUnacked);
 }
 
+TEST_F(PeerTest, AFullUnacknowledgedListStillLetsAcknowledgementsAndResendsThrough) {
+    MakePeer();
+    for (size_t i = 0; i < Peer::kMaxUnacked + 40; ++i) {
+        ASSERT_TRUE(peer->QueueOutgoing(FloatMessage("HP", 1.0f)));
+    }
+    for (int tick = 0; tick < 30; ++tick) {
+        peer->PumpOutgoing();
+    }
+    ASSERT_EQ(peer->Counts().unacked, Peer::kMaxUnacked);
+    remoteProbe.Drain();
+
+    Message score = IntMessage("Score", 8);
+    score.SetSeq(900);
+    remoteProbe.Send(self, {score});
+    ReceiveAll(1);
+    peer->PumpOutgoing();
+    auto kindsAndSeqs = [&] {
+        std::vector<std::pair<MessageKind, uint32_t>> seen;
+        for (const auto& datagram : remoteProbe.Drain()) {
+            for (const Message& m : datagram) {
+                seen.emplace_back(m.GetKind(), static_cast<uint32_t>(m.GetSeq()));
+            }
+        }
+        return seen;
+    };
+    using Seen = std::vector<std::pair<MessageKind, uint32_t>>;
+    EXPECT_EQ(kindsAndSeqs(), (Seen{{MessageKind::Ack, 900}}));
+
+    clock.AdvanceSeconds(3.1);
+    peer->PumpOutgoing();  // queues the resends behind the waiting messages
+    peer->PumpOutgoing();
+    size_t resent = 0;
+    for (auto [kind, seq] : kindsAndSeqs()) {
+        EXPECT_EQ(kind, MessageKind::ReliableData);
+        EXPECT_LT(seq - kFirst, Peer::kMaxUnacked) << "only numbered messages go";
+        ++resent;
+    }
+    EXPECT_GT(resent, 0u);
+    EXPECT_EQ(peer->Counts().unacked, Peer::kMaxUnacked);
+}
+
 TEST_F(PeerTest, ShuttingDownTellsTheRemotePeer) {
     MakePeer();
     peer->Shutdown();
