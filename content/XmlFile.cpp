@@ -80,6 +80,11 @@ float ParseReal(const char* text) {
         format = std::chars_format::hex;
         text += 2;
     }
+    // from_chars takes a minus sign of its own; atof takes only the one before
+    // the digits, so "--5", "+-5" and "0x-5" have no number.
+    if (*text == '-') {
+        return 0.0f;
+    }
     const char* end = text;
     while (*end) {
         ++end;

@@ -37,6 +37,8 @@ void Level::Unload() {
     physicsManager = nullptr;
     graphicsManager = nullptr;
     inputManager = nullptr;
+    // The level's Shutdown owns the cursor; an emptied level points at none.
+    cursor = nullptr;
 }
 
 }  // namespace Vyk::Core

@@ -40,7 +40,8 @@ TEST(NumberText, RealsTakeTheLeadingPrefixAndStayFinite) {
         {"2.5", 2.5f},  {" -0.25xyz", -0.25f}, {"4e1", 40.0f}, {"1.", 1.0f},
         {".5", 0.5f},   {"0x10", 16.0f},       {"", 0.0f},     {"x", 0.0f},
         {"inf", 0.0f},  {"-infinity", 0.0f},   {"nan", 0.0f},  {"1e400", 0.0f},
-        {"1e39", 0.0f}, {"3,5", 3.0f},
+        {"1e39", 0.0f}, {"3,5", 3.0f},         {"--5", 0.0f},  {"+-5", 0.0f},
+        {"0x-5", 0.0f}, {"-0x-5", 0.0f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(content::ParseReal(c.text), c.value) << '"' << c.text << '"';

@@ -179,6 +179,21 @@ TEST_F(ObjectModel, CloneAndDestroyWithoutTheLevelsManagers) {
     delete clone;  // bare components are freed, never through a missing manager
 }
 
+TEST_F(ObjectModel, UnloadEmptiesTheLevelDownToItsCursor) {
+    GameObject* archetype = MakeArchetype(ObjectType::Mouse, "Mouse");
+    level->objects = {archetype->Clone(), archetype->Clone()};
+    GameObject* cursor = archetype->Clone();
+    level->cursor = cursor;  // still alive: its maker deletes it
+    level->Unload();
+    EXPECT_TRUE(level->objects.empty());
+    EXPECT_TRUE(level->archetypes.empty());
+    EXPECT_EQ(level->physicsManager, nullptr);
+    EXPECT_EQ(level->inputManager, nullptr);
+    EXPECT_EQ(level->graphicsManager, nullptr);
+    EXPECT_EQ(level->cursor, nullptr);
+    delete cursor;
+}
+
 TEST_F(ObjectModel, RegistryReusesFreedIdsOldestFirst) {
     GameObject* archetype = MakeArchetype(ObjectType::Wall, "Wall");
     GameObject* o0 = archetype->Clone();
