@@ -78,6 +78,22 @@ TEST(DisplayModes, ToggleFullScreenReturnsToTheDesignSizeAtTheRememberedPlace) {
     EXPECT_EQ(w.resolutionWidth, 1360);
 }
 
+TEST(DisplayModes, OnlyAWindowedFrameRemembersTheWindowsPlace) {
+    GameWindow g;  // windowed at 1024 x 768
+    ASSERT_NE(g.created, nullptr);
+    dxWindow& w = *g.window;
+    w.windowX = w.windowY = -77;
+    EXPECT_FALSE(g.Manager().Draw());
+    EXPECT_EQ(w.windowX, w.windowRect.left);
+    EXPECT_EQ(w.windowY, w.windowRect.top);
+
+    w.SetResolution(false, 1920, 1080);
+    w.windowX = w.windowY = -77;
+    EXPECT_FALSE(g.Manager().Draw());
+    EXPECT_EQ(w.windowX, -77);  // the full-screen place is not where to return to
+    EXPECT_EQ(w.windowY, -77);
+}
+
 TEST(DisplayModes, FailedFullScreenResetEndsTheGame) {
     GameWindow::Options o;
     o.scripted = true;
