@@ -59,7 +59,9 @@ TEST(DisplayModes, ToggleFullScreenReturnsToTheDesignSizeAtTheRememberedPlace) {
     w.SetResolution(false, 1680, 1050);
     w.windowX = 40;
     w.windowY = 60;
+    w.deviceLost = true;
     w.ToggleFullScreen();
+    EXPECT_FALSE(w.deviceLost);  // a successful reset ends a loss
     EXPECT_TRUE(w.presentParams.Windowed);
     EXPECT_EQ(w.resolutionWidth, 1024);
     EXPECT_EQ(w.resolutionHeight, 768);
