@@ -179,6 +179,47 @@ TEST(DeviceSetup, EachFailingStepNamesItselfAndLeavesNothing) {
     }
 }
 
+// Before the device: the window class, the window and the driver.
+TEST(DeviceSetup, WindowCreationFailuresNameThemselves) {
+    enum class Step { Register, Window, Driver };
+    struct Case {
+        Step step;
+        const char* lastError;
+        bool windowStays;  // only a missing driver leaves the window up
+    };
+    for (const Case& c : {Case{Step::Register, "RegisterClassEx failed", false},
+                          Case{Step::Window, "CreateWindowEx failed", false},
+                          Case{Step::Driver, "Direct3DCreate9 failed", true}}) {
+        SCOPED_TRACE(c.lastError);
+        GameWindow::Options o;
+        o.create = false;
+        GameWindow g(o);
+        switch (c.step) {
+            case Step::Register:
+                platform::window_testing::NextFaults().failRegister = true;
+                break;
+            case Step::Window:
+                platform::window_testing::NextFaults().failCreate = true;
+                break;
+            case Step::Driver:
+                gl::SetDriverMaker([] { return std::unique_ptr<gl::Driver>(); });
+                break;
+        }
+        g.Create();
+        dxWindow& w = *g.window;
+        EXPECT_EQ(g.created, nullptr);
+        EXPECT_EQ(w.lastError, c.lastError);
+        EXPECT_EQ(w.hwnd != nullptr, c.windowStays);
+        EXPECT_EQ(w.d3d, nullptr);
+        EXPECT_EQ(w.device, nullptr);
+        w.Destroy();
+        w.Destroy();
+        EXPECT_EQ(w.hwnd, nullptr);
+        EXPECT_EQ(w.quitRequested, c.windowStays);  // destroying the window asks to quit
+    }
+    EXPECT_EQ(platform::window_testing::LiveWindows(), 0);
+}
+
 TEST(DeviceSetup, MissingDesignModePrintsTheLineAndFails) {
     for (auto modes : {std::vector<gl::DisplayMode>{},
                        std::vector<gl::DisplayMode>{{800, 600, 60, gl::Format::X8R8G8B8}}}) {

@@ -59,7 +59,9 @@ TEST(DisplayModes, ToggleFullScreenReturnsToTheDesignSizeAtTheRememberedPlace) {
     w.SetResolution(false, 1680, 1050);
     w.windowX = 40;
     w.windowY = 60;
+    w.deviceLost = true;
     w.ToggleFullScreen();
+    EXPECT_FALSE(w.deviceLost);  // a successful reset ends a loss
     EXPECT_TRUE(w.presentParams.Windowed);
     EXPECT_EQ(w.resolutionWidth, 1024);
     EXPECT_EQ(w.resolutionHeight, 768);
@@ -76,6 +78,22 @@ TEST(DisplayModes, ToggleFullScreenReturnsToTheDesignSizeAtTheRememberedPlace) {
     w.HandleMessage({platform::MessageKind::Maximized});
     EXPECT_TRUE(w.presentParams.Windowed);
     EXPECT_EQ(w.resolutionWidth, 1360);
+}
+
+TEST(DisplayModes, OnlyAWindowedFrameRemembersTheWindowsPlace) {
+    GameWindow g;  // windowed at 1024 x 768
+    ASSERT_NE(g.created, nullptr);
+    dxWindow& w = *g.window;
+    w.windowX = w.windowY = -77;
+    EXPECT_FALSE(g.Manager().Draw());
+    EXPECT_EQ(w.windowX, w.windowRect.left);
+    EXPECT_EQ(w.windowY, w.windowRect.top);
+
+    w.SetResolution(false, 1920, 1080);
+    w.windowX = w.windowY = -77;
+    EXPECT_FALSE(g.Manager().Draw());
+    EXPECT_EQ(w.windowX, -77);  // the full-screen place is not where to return to
+    EXPECT_EQ(w.windowY, -77);
 }
 
 TEST(DisplayModes, FailedFullScreenResetEndsTheGame) {

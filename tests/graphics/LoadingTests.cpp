@@ -142,9 +142,15 @@ TEST(LoadingScreenIntro, FirstPresentStartsTheSplashSequence) {
               "OstraSplash.png");
 
     // A splash object without graphics, or none at all, is passed over.
+    Vyk::Object::GameObject bare;
+    for (Vyk::Object::GameObject* first : {&bare, static_cast<Vyk::Object::GameObject*>(nullptr)}) {
+        intro->firstSplash = first;
+        intro->started = false;
+        gFirstFrameLoadPending = true;
+        g.window->Present();
+        EXPECT_TRUE(intro->started);
+    }
     intro->firstSplash = nullptr;
-    gFirstFrameLoadPending = true;
-    g.window->Present();
     platform::SetClockSource(nullptr);
 }
 

@@ -87,6 +87,24 @@ TEST_F(ScenePassTest, AnExplosionFirstIsDrawnFirstAndACursorFirstLast) {
     EXPECT_EQ(ObjectDraws(), (std::vector<int>{4, 0}));
 }
 
+TEST_F(ScenePassTest, CursorIsForgottenEachPassAndCheckedBeforeDrawing) {
+    g.AddObject("Load1.png", 100, 100, 10, 10);
+    g.AddObject("Load1.png", 200, 100, 10, 10, ObjectType::Mouse);
+    Frame();
+    EXPECT_EQ(g.window->cursorIndex, 1);
+    g.RemoveObject(g.Manager().components.back()->owner);
+    Frame();  // no cursor this time: none is drawn from the last pass
+    EXPECT_EQ(g.window->cursorIndex, -1);
+    EXPECT_EQ(ObjectDraws(), (std::vector<int>{0}));
+
+    // A cursor index past the list (the list shrank since the pass) draws nothing.
+    log.clear();
+    g.window->cursorIndex = 5;
+    g.window->cursorBaseVertex = 20;
+    g.window->DrawDeferredCursor(&g.Manager());
+    EXPECT_TRUE(ObjectDraws().empty());
+}
+
 TEST_F(ScenePassTest, DisabledOrTransformlessEntriesKeepTheirSlots) {
     g.AddObject("Load1.png", 100, 100, 10, 10);
     Vyk::Object::GameObject* hidden = g.AddObject("Load1.png", 200, 100, 10, 10);
