@@ -1,5 +1,6 @@
 #pragma once
 // A fading on-screen message (the wave banners) in the window's queue.
+#include <cstdint>
 #include <string>
 
 #include "platform/Window.h"
@@ -21,4 +22,5 @@ struct TextItem {
     int phase = FadeIn;
     float counter = 0.0f;
     bool large = false;
+    uint32_t handle = 0;  // given by dxWindow::QueueMessage; 0 until queued
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/ConfirmResult.h"
 #include "graphics/DrawItem.h"
 #include "graphics/MenuButtons.h"
 #include "graphics/TextItem.h"
@@ -77,6 +78,17 @@ public:
 
     // The on-screen messages (run by the front end).
     void UpdateMessages();
+    // Appends a message; the handle finds it again while it is queued.
+    uint32_t QueueMessage(TextItem item);
+    // Puts the queued message with this handle into its fade-out; false
+    // when it is no longer queued.
+    bool FadeOutMessage(uint32_t handle);
+
+    // The menu screens, one call per frame each (the front end).
+    void MainMenu();
+    void PauseMenu();
+    void ContinueMenu();
+    ConfirmResult AreYouSure();
 
     // Read-back of the scene target and of the back buffer, for tests.
     bool ReadSceneTarget(gl::Image& image);
@@ -137,6 +149,7 @@ private:
     bool Fail(const char* text);
 
     bool classRegistered_ = false;
+    uint32_t lastMessageHandle_ = 0;
     // Keeps the device's objects until the window goes; swept by Destroy.
     std::shared_ptr<gl::ResourcePool> devicePool_;
 };
