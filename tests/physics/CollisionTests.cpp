@@ -125,6 +125,7 @@ TEST_F(Collision, PlayerEnemyContactWorkedExample) {
     EXPECT_EQ(enemy.physics->yVelocity, 1.0f);
     EXPECT_TRUE(player.physics->hit);
     EXPECT_TRUE(player.physics->immune);
+    EXPECT_EQ(player.object->damageTaken, enemy.object->damageDealt);
     EXPECT_EQ(hitClock.Elapsed(), 0);  // restarted
     // The enemy was scaled for the test only.
     EXPECT_EQ(enemy.transform->xScale, 16.0f);
@@ -133,7 +134,7 @@ TEST_F(Collision, PlayerEnemyContactWorkedExample) {
     // Immune now: a second contact counts nothing until gameplay clears it.
     manager->ResolvePair(player.physics, enemy.physics);
     EXPECT_EQ(player.physics->xVelocity, -12.0f);
-    EXPECT_EQ(player.object->damageTaken, 0.0f);
+    EXPECT_EQ(player.object->damageTaken, enemy.object->damageDealt);
     platform::SetClockSource(nullptr);
 }
 
