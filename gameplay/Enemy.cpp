@@ -34,8 +34,7 @@ constexpr EnemyLook kLooks[] = {
 };
 
 const char* SequenceName(const AnimationInstance* animation) {
-    return animation && animation->currentSequence ? animation->currentSequence->name.c_str()
-                                                   : "";
+    return animation && animation->currentSequence ? animation->currentSequence->name.c_str() : "";
 }
 
 Vyk::Core::Playing* PlayingLevel() {

@@ -123,7 +123,8 @@ Vector2 Enemy::Chase(const Vector2& p, const Vector2& P, int beat) {
     }
     const float r = self.rotation * kRadiansPerDegree;
     const Vector2 back{-std::sin(r), std::cos(r)};
-    float delta = (std::atan2(desired.y, desired.x) - std::atan2(back.y, back.x)) * kDegreesPerRadian;
+    float delta =
+        (std::atan2(desired.y, desired.x) - std::atan2(back.y, back.x)) * kDegreesPerRadian;
     if (delta > 180.0f) {
         delta -= 360.0f;
     }
@@ -145,7 +146,8 @@ Vector2 Enemy::Orbit(const Vector2& p, const Vector2& P, int beat, int bar) {
     Vyk::Object::Transform& self = *GetTransform();
     const float R = orbitRadius;
     auto clampToFit = [R](const Vector2& v) {
-        return ClampTo(v, 2.0f * R + 65.0f, 1020.0f - 2.0f * R, 2.0f * R + 65.0f, 820.0f - 4.0f * R);
+        return ClampTo(v, 2.0f * R + 65.0f, 1020.0f - 2.0f * R, 2.0f * R + 65.0f,
+                       820.0f - 4.0f * R);
     };
     switch (orbitState) {
         case OrbitState::Placing: {

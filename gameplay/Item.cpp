@@ -52,8 +52,7 @@ void Item::Update(int elapsed) {
     auto* physics = static_cast<Vyk::Physics::PhysicsComponent*>(GetComponent("physics"));
     Vyk::Object::Transform* t = GetTransform();
     Vyk::Object::GameObject* playerObject = gEngine ? gEngine->player : nullptr;
-    Vyk::Object::Transform* playerTransform =
-        playerObject ? playerObject->GetTransform() : nullptr;
+    Vyk::Object::Transform* playerTransform = playerObject ? playerObject->GetTransform() : nullptr;
     if (!physics || !t || !playerTransform) {
         return;
     }

@@ -87,9 +87,9 @@ void Playing::Init() {
 
     soundkit::SetState(MusicStateGroup, MusicStatePlaying);
     if (AudioManager* audio = gEngine->audio) {
-        audio->musicPlayingId = soundkit::PostEvent(EventMusicStart, SoundObjectGameMusic,
-                                                    kMusicCallbackFlags,
-                                                    &AudioManager::MusicCallback, audio);
+        audio->musicPlayingId =
+            soundkit::PostEvent(EventMusicStart, SoundObjectGameMusic, kMusicCallbackFlags,
+                                &AudioManager::MusicCallback, audio);
     }
 
     ReadWaveValues();

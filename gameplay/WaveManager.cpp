@@ -152,8 +152,8 @@ void WaveManager::QueueBanner(bool large) {
         return;
     }
     dxWindow& window = *gEngine->window;
-    bannerHandle = window.QueueMessage(
-        TextItem(BannerText(), kBannerFadeFrames, kHeldUntilFaded, BannerRect(window, large), large));
+    bannerHandle = window.QueueMessage(TextItem(BannerText(), kBannerFadeFrames, kHeldUntilFaded,
+                                                BannerRect(window, large), large));
 }
 
 void WaveManager::AnnounceWave() {

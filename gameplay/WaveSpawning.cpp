@@ -98,9 +98,9 @@ void WaveManager::SpawnWave(bool forced) {
         } else if (special != 0) {
             type = special;
         }
-        const float count = special == 0 ? spawnCount
-                                         : specialCounts[static_cast<size_t>(patternIndex) %
-                                                         specialCounts.size()];
+        const float count =
+            special == 0 ? spawnCount
+                         : specialCounts[static_cast<size_t>(patternIndex) % specialCounts.size()];
         // The cap and the budget were tested once for the whole call.
         for (int made = 0; count > static_cast<float>(made); ++made) {
             SpawnEnemy(type);

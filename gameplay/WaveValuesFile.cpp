@@ -137,8 +137,7 @@ WaveValues ReadWaveValuesFile() {
     }
     std::optional<WaveValues> values = ParseWaveValues(text);
     if (!values) {
-        std::fprintf(stderr, "%s: not a waves block; wave tuning values stay 0\n",
-                     kWaveValuesFile);
+        std::fprintf(stderr, "%s: not a waves block; wave tuning values stay 0\n", kWaveValuesFile);
         return {};
     }
     return *values;
