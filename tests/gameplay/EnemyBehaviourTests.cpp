@@ -79,7 +79,7 @@ TEST_F(Behaviour, TypeOneCueSoundsOnceAnEightBeatCycle) {
         int cues;  // so far
         bool armed;
     };
-    const Step steps[] = {{8, 0, true}, {9, 1, false}, {9, 1, false}, {10, 1, false},
+    const Step steps[] = {{8, 0, true},   {9, 1, false}, {9, 1, false}, {10, 1, false},
                           {11, 1, false}, {12, 1, true}, {17, 2, false}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.beat);
@@ -167,7 +167,11 @@ TEST_F(Behaviour, TypeTwoRetreatsFromACloseOrChargesThroughWhenCornered) {
     };
     const Case cases[] = {
         {"room behind it", {500, 400}, {500, 251}, false, {500, 620}},
-        {"cornered", {900, 600}, {800, 500}, true, {900 - 350 / std::sqrt(2.0f), 600 - 350 / std::sqrt(2.0f)}},
+        {"cornered",
+         {900, 600},
+         {800, 500},
+         true,
+         {900 - 350 / std::sqrt(2.0f), 600 - 350 / std::sqrt(2.0f)}},
         {"on the player: away along +x", {500, 400}, {500, 400}, false, {850, 400}},
     };
     for (const Case& c : cases) {
@@ -201,9 +205,8 @@ TEST_F(Behaviour, TypeTwoCueSoundsOnceABarOnItsBeat) {
         bool rearm;  // as the Playing level does every frame
         int cues;    // so far
     };
-    const Step steps[] = {{15, 1, false, 0}, {16, 1, false, 1}, {16, 1, true, 1},
-                          {1, 2, false, 1},  {16, 2, false, 2}, {16, 2, true, 2},
-                          {16, 3, false, 3}};
+    const Step steps[] = {{15, 1, false, 0}, {16, 1, false, 1}, {16, 1, true, 1}, {1, 2, false, 1},
+                          {16, 2, false, 2}, {16, 2, true, 2},  {16, 3, false, 3}};
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << s.beat << "/" << s.bar);
         SetBeat(s.beat, s.bar);

@@ -57,8 +57,8 @@ TEST_F(Items, ItemsRestUntilThePlayerIsNearThenHomeAtEightUnitsAFrame) {
         bool homes;
     };
     const Case cases[] = {
-        {60, 0, true}, {0, -60, true}, {50, 50, true},  // exactly 5000 squared
-        {80, 0, false}, {50.1f, 50, false}, {0, 0, false},  // on the player: nowhere to go
+        {60, 0, true},  {0, -60, true},     {50, 50, true},  // exactly 5000 squared
+        {80, 0, false}, {50.1f, 50, false}, {0, 0, false},   // on the player: nowhere to go
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
@@ -84,11 +84,9 @@ TEST_F(Items, AnItemExpiresTenSecondsAfterItsDrop) {
         bool expired;
     };
     const Case cases[] = {
-        {1000, 1000 + 9999, false},
-        {1000, 1000 + 10000, true},
+        {1000, 1000 + 9999, false}, {1000, 1000 + 10000, true},
         {-20, 9979, false},  // the difference is taken unsigned, so it spans a wrap
-        {-20, 9980, true},
-        {5000, 4999, true},  // a clock set back behind the drop
+        {-20, 9980, true},          {5000, 4999, true},  // a clock set back behind the drop
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.spawn << " " << c.now);

@@ -49,7 +49,8 @@ TEST_F(PlayingLevel, InitStartsTheMusicAndBuildsTheHudBehindEverything) {
         int width, height;
         const char* frame;
     };
-    for (Case c : {Case{false, 1024, 768, "HUD.png"}, Case{true, 1920, 1080, "HUD-Multiplayer.jpg"}}) {
+    for (Case c :
+         {Case{false, 1024, 768, "HUD.png"}, Case{true, 1920, 1080, "HUD-Multiplayer.jpg"}}) {
         SCOPED_TRACE(c.frame);
         if (c.network) {
             engine().network = new NetworkManager();
@@ -61,9 +62,8 @@ TEST_F(PlayingLevel, InitStartsTheMusicAndBuildsTheHudBehindEverything) {
         StartGame();
         Vyk::Core::Playing& p = playing();
         EXPECT_EQ(engine().nextLevel, LevelIndex::Playing);
-        EXPECT_EQ(Sounds(), (std::vector<std::string>{
-                                State(MusicStateGroup, MusicStatePlaying),
-                                Post(EventMusicStart, 100)}));
+        EXPECT_EQ(Sounds(), (std::vector<std::string>{State(MusicStateGroup, MusicStatePlaying),
+                                                      Post(EventMusicStart, 100)}));
         EXPECT_EQ(Sequence(engine().player), "Poop");
 
         // The frame, made last, swapped to the front; the player to the back.
@@ -153,7 +153,7 @@ TEST_F(PlayingLevel, AGameThatCannotStartGoesBackToTheMenu) {
         EXPECT_EQ(playing().hudFrame, nullptr);
         EXPECT_EQ(playing().healthBar, nullptr);
         EXPECT_TRUE(Sounds().empty());  // no music started
-        LeavePlaying();  // the main loop still shuts the level down
+        LeavePlaying();                 // the main loop still shuts the level down
         EXPECT_EQ(engine().enemies.size(), 0u);
         engine().nextLevel = LevelIndex::Playing;
     }
@@ -248,7 +248,7 @@ TEST_F(PlayingLevel, TheDropRollIsTheChanceAgainstAHundredSidedDraw) {
         int chance, roll;
         bool drops;
     };
-    const Case cases[] = {{0, 0, true},   {0, 1, false},  {1, 1, true},   {1, 2, false},
+    const Case cases[] = {{0, 0, true},   {0, 1, false},   {1, 1, true},    {1, 2, false},
                           {99, 99, true}, {50, 51, false}, {100, 199, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.chance << " vs " << c.roll);
@@ -306,9 +306,9 @@ TEST_F(PlayingLevel, ThePlayersDeathEndsInGameOverAndTheMenuFourSecondsLater) {
     ClearSounds();
     playing().Update();
     EXPECT_EQ(engine().gameState, GameState::GameOver);
-    for (Vyk::Object::GameObject* o : {engine().player, static_cast<Vyk::Object::GameObject*>(enemy),
-                                       static_cast<Vyk::Object::GameObject*>(item),
-                                       playing().powerUpIcon, playing().cursor}) {
+    for (Vyk::Object::GameObject* o :
+         {engine().player, static_cast<Vyk::Object::GameObject*>(enemy),
+          static_cast<Vyk::Object::GameObject*>(item), playing().powerUpIcon, playing().cursor}) {
         EXPECT_TRUE(Graphics(o)->IsDisabled());
     }
     Vyk::Graphics::GraphicsComponent* overlay = Graphics(playing().gameOverOverlay);
@@ -322,8 +322,10 @@ TEST_F(PlayingLevel, ThePlayersDeathEndsInGameOverAndTheMenuFourSecondsLater) {
         float percent;
         int nextLevel;
     };
-    const Step steps[] = {{1000, 0.5f, LevelIndex::Playing}, {2000, 1.0f, LevelIndex::Playing},
-                          {3000, 1.0f, LevelIndex::Playing}, {3999, 1.0f, LevelIndex::Playing},
+    const Step steps[] = {{1000, 0.5f, LevelIndex::Playing},
+                          {2000, 1.0f, LevelIndex::Playing},
+                          {3000, 1.0f, LevelIndex::Playing},
+                          {3999, 1.0f, LevelIndex::Playing},
                           {4000, 1.0f, LevelIndex::Menu}};
     int now = 0;
     for (const Step& s : steps) {

@@ -125,7 +125,7 @@ TEST_F(Waves, ConstructorAndResetStartFromDifferentValues) {
     EXPECT_EQ(fresh.wave, 0);
     EXPECT_EQ(fresh.specialCounts.back(), 10.0f);
     EXPECT_EQ(fresh.types[3].remaining, 50);
-    EXPECT_EQ(fresh.types[2].alive, 0);  // every game counts from nothing
+    EXPECT_EQ(fresh.types[2].alive, 0);     // every game counts from nothing
     EXPECT_EQ(fresh.types[1].base, 50000);  // untouched by Reset
 }
 

@@ -15,7 +15,8 @@ const char* kCanonical =
     "\tmaxbig = 9\n\tstart = 1000\n\tbaseinc = 12\n}\n";
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    for (size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
     }
     return text;
@@ -34,7 +35,8 @@ TEST(WaveValues, TheBlockAndItsLayouts) {
         {"canonical", canonical, true},
         {"no white space", Replace(Replace(Replace(canonical, "\n", ""), "\t", ""), " ", ""), true},
         {"CR LF line ends", Replace(canonical, "\n", "\r\n"), true},
-        {"tabs and blank runs", Replace(Replace(canonical, " = ", "\t=\t\t"), "\n", " \n\n "), true},
+        {"tabs and blank runs", Replace(Replace(canonical, " = ", "\t=\t\t"), "\n", " \n\n "),
+         true},
         {"trailing text after the block", canonical + "anything", true},
         {"a wrong key", Replace(canonical, "maxbig", "maxBig"), false},
         {"keys out of order",

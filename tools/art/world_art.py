@@ -312,7 +312,7 @@ def cursor():
     def shape(u, v):
         r = math.hypot(u, v)
         if r < 0.1:
-            return CRIMSON
+            return INK
         if 0.55 < r < 0.72 and min(abs(u), abs(v)) > 0.12:
             return INK
         if (abs(u) < 0.06 and 0.3 < abs(v) < 0.95) or (abs(v) < 0.06 and 0.3 < abs(u) < 0.95):
