@@ -218,7 +218,8 @@ TEST_F(GameInThisProcess, TwentySecondsOfPlayOnTheBeat) {
                 continue;
             }
             const Vyk::Object::Transform* t = e->GetTransform();
-            if (t->xPosition < 30 || t->xPosition > 994 || t->yPosition < 30 || t->yPosition > 738) {
+            if (t->xPosition < 30 || t->xPosition > 994 || t->yPosition < 30 ||
+                t->yPosition > 738) {
                 continue;  // under the frame
             }
             bool matched = false;
