@@ -190,7 +190,9 @@ private:
     int phase_ = 0;
 };
 
-void PlayingFrameLogic(benchmark::State& state) {
+// Times `step` on the full-load scene, put back before every frame.
+template <typename Step>
+void AtFullLoad(benchmark::State& state, Step step) {
     Arena arena(false, 300);
     if (!arena.ok) {
         state.SkipWithError("the Playing level did not start");
@@ -201,10 +203,14 @@ void PlayingFrameLogic(benchmark::State& state) {
         arena.Reset();
         arena.PassAFrame();
         state.ResumeTiming();
-        arena.playing->Update();
+        step(arena);
     }
     state.SetLabel(std::to_string(arena.engine.enemies.size()) + " enemies, " +
                    std::to_string(arena.player->bullets.size()) + " bullets");
+}
+
+void PlayingFrameLogic(benchmark::State& state) {
+    AtFullLoad(state, [](Arena& arena) { arena.playing->Update(); });
 }
 BENCHMARK(PlayingFrameLogic)
     ->Unit(benchmark::kMicrosecond)
@@ -212,18 +218,7 @@ BENCHMARK(PlayingFrameLogic)
     ->ReportAggregatesOnly(true);
 
 void PhysicsStepAtFullLoad(benchmark::State& state) {
-    Arena arena(false, 300);
-    if (!arena.ok) {
-        state.SkipWithError("the Playing level did not start");
-        return;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        arena.Reset();
-        arena.PassAFrame();
-        state.ResumeTiming();
-        arena.playing->physicsManager->Update();
-    }
+    AtFullLoad(state, [](Arena& arena) { arena.playing->physicsManager->Update(); });
 }
 BENCHMARK(PhysicsStepAtFullLoad)
     ->Unit(benchmark::kMicrosecond)

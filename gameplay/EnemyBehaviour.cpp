@@ -217,59 +217,47 @@ Vector2 Enemy::Orbit(const Vector2& p, const Vector2& P, int beat, int bar) {
     }
 }
 
+// The four sides of the type-3 enemy's clockwise square, by phase: the axis
+// it steps along, the way it goes, and whether a player exactly level with it
+// counts as lying that way (the first two sides say no, the last two yes).
+struct SquareSide {
+    bool alongX;
+    float way;
+    bool levelCountsAsThatWay;
+};
+constexpr SquareSide kSquare[4] = {
+    {true, 1.0f, false},    // right
+    {false, -1.0f, false},  // down
+    {true, -1.0f, true},    // left
+    {false, 1.0f, true},    // up
+};
+
 // One side of a clockwise square on every fourth beat: level with the
 // player when within reach, else a long step; a short step when the player
 // lies the other way.
 Vector2 Enemy::Step(const Vector2& p, const Vector2& P, int beat) {
     if (beat != lastBeat && beat % 4 == 0) {
         lastBeat = beat;
-        switch (phase) {
-            case 0:
-                if (P.x - p.x <= 0.0f) {
-                    target = p + Vector2{100.0f, 0.0f};
-                } else {
-                    target.y = p.y;
-                    target.x = p.x + 200.0f + static_cast<float>(RandomBelow(200)) > P.x
-                                   ? P.x
-                                   : p.x + 200.0f + static_cast<float>(RandomBelow(200));
-                }
-                PostCue(kCueType3, EventEnemyCue3, SoundObjectSquare);
-                phase = 1;
-                break;
-            case 1:
-                if (P.y - p.y >= 0.0f) {
-                    target = p - Vector2{0.0f, 100.0f};
-                } else {
-                    target.x = p.x;
-                    target.y = P.y > p.y - 200.0f - static_cast<float>(RandomBelow(200))
-                                   ? P.y
-                                   : p.y - 200.0f - static_cast<float>(RandomBelow(200));
-                }
-                phase = 2;
-                break;
-            case 2:
-                if (P.x - p.x > 0.0f) {
-                    target = p - Vector2{100.0f, 0.0f};
-                } else {
-                    target.y = p.y;
-                    target.x = P.x > p.x - 200.0f - static_cast<float>(RandomBelow(200))
-                                   ? P.x
-                                   : p.x - 200.0f - static_cast<float>(RandomBelow(200));
-                }
-                phase = 3;
-                break;
-            default:
-                if (P.y - p.y < 0.0f) {
-                    target = p + Vector2{0.0f, 100.0f};
-                } else {
-                    target.x = p.x;
-                    target.y = p.y + 200.0f + static_cast<float>(RandomBelow(200)) > P.y
-                                   ? P.y
-                                   : p.y + 200.0f + static_cast<float>(RandomBelow(200));
-                }
-                phase = 0;
-                break;
+        const SquareSide& side = kSquare[phase & 3];
+        const float from = side.alongX ? p.x : p.y;
+        const float player = side.alongX ? P.x : P.y;
+        const float ahead = side.way * (player - from);
+        float to = 0.0f;
+        if (side.levelCountsAsThatWay ? ahead < 0.0f : ahead <= 0.0f) {
+            to = from + side.way * 100.0f;
+        } else {
+            // Within reach (200 and a random 0-199) it stops level with the
+            // player; otherwise it steps a fresh 200-399.
+            const float reach = from + side.way * (200.0f + static_cast<float>(RandomBelow(200)));
+            to = side.way * reach > side.way * player
+                     ? player
+                     : from + side.way * (200.0f + static_cast<float>(RandomBelow(200)));
         }
+        target = side.alongX ? Vector2{to, p.y} : Vector2{p.x, to};
+        if (phase == 0) {
+            PostCue(kCueType3, EventEnemyCue3, SoundObjectSquare);
+        }
+        phase = (phase + 1) % 4;
     }
     target = ClampTo(target, 15.0f, 1020.0f, 15.0f, 820.0f);
     return (target - p) * 0.033333335f;
