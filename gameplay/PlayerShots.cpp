@@ -79,7 +79,8 @@ void Player::Shoot() {
 bool Player::MayFire(bool beatAllows) const {
     // With no aim (the mouse on the player's centre) there is no way to fire.
     const bool aimed = aim.LengthSquared() > 0.0f;
-    return currentSkin && bullets.size() < static_cast<size_t>(std::max(0, currentSkin->maxBullets)) &&
+    return currentSkin &&
+           bullets.size() < static_cast<size_t>(std::max(0, currentSkin->maxBullets)) &&
            beatAllows && !firedThisBeat && aimed;
 }
 
@@ -115,8 +116,7 @@ void Player::AddBullet(Vector2 from, Vector2 d, int kind, const float* waveFacto
     bullet->waveMotion = waveFactor != nullptr;
     if (waveFactor) {
         bullet->direction = Vector2(d.x, -d.y).Normalized();
-        bullet->perpendicular =
-            Vector2(-bullet->direction.y, bullet->direction.x).Normalized();
+        bullet->perpendicular = Vector2(-bullet->direction.y, bullet->direction.x).Normalized();
         bullet->start = Vector2(own->xPosition, own->yPosition);
         bullet->waveFactor = *waveFactor;
     }

@@ -19,9 +19,22 @@ TEST(HealthBarImage, HealthMapsOntoSeventeenImages) {
         int image;
     };
     const Case cases[] = {
-        {100, 16},    {100.9f, 16}, {93.75f, 16}, {93.74f, 15}, {87.5f, 15}, {50, 9},
-        {6.25f, 2},   {6.24f, 1},   {0, 1},       {-6.24f, 1},  {-6.25f, 0}, {-10, 0},
-        {1e30f, 16},  {-1e30f, 0},  {inf, 0},     {-inf, 0},
+        {100, 16},
+        {100.9f, 16},
+        {93.75f, 16},
+        {93.74f, 15},
+        {87.5f, 15},
+        {50, 9},
+        {6.25f, 2},
+        {6.24f, 1},
+        {0, 1},
+        {-6.24f, 1},
+        {-6.25f, 0},
+        {-10, 0},
+        {1e30f, 16},
+        {-1e30f, 0},
+        {inf, 0},
+        {-inf, 0},
         {std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const Case& c : cases) {

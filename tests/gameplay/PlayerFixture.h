@@ -50,7 +50,7 @@ inline PhysicsComponent* PhysicsOf(const GameObject* o) {
 inline std::string SequenceOf(const GameObject* o) {
     const GraphicsComponent* g = GraphicsOf(o);
     return g && g->animation && g->animation->currentSequence ? g->animation->currentSequence->name
-                                                             : "";
+                                                              : "";
 }
 
 // What the sound kit was asked, without the start-up chatter.

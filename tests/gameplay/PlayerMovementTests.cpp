@@ -192,7 +192,7 @@ TEST_F(Movement, ThePadTriggerFiresOncePerBeatItSees) {
         {1, 255, 1}, {1, 255, 1},  // once per beat
         {2, 255, 1},               // an even beat: the plain shot waits
         {3, 25, 1},                // not pulled far enough
-        {3, 26, 2},   {4, 255, 2}, {5, 255, 3},
+        {3, 26, 2},  {4, 255, 2}, {5, 255, 3},
     };
     for (const Frame& f : frames) {
         Stick(0, 0, 0, 32767, f.trigger);

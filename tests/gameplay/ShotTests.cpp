@@ -48,9 +48,7 @@ protected:
             player->bullets.push_back(new Vyk::Bullet());
         }
     }
-    std::vector<Vyk::Bullet*> Fired() {
-        return {player->bullets.begin(), player->bullets.end()};
-    }
+    std::vector<Vyk::Bullet*> Fired() { return {player->bullets.begin(), player->bullets.end()}; }
 
     using Pattern = std::pair<const char*, std::function<void()>>;
     std::vector<Pattern> Patterns() {

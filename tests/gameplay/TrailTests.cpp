@@ -20,10 +20,9 @@ TEST_F(Trail, AnEmptyTrailStartsAtTheSlotsColours) {
         uint32_t left, right;
     };
     const Case cases[] = {
-        {0, 0, 0, 0},          {1, 0, 0, kRed},        {0, 2, 0, kGreen},
-        {3, 0, 0, kBlue},      {1, 1, kRed, kRed},     {2, 2, kGreen, kGreen},
-        {3, 3, kBlue, kBlue},  {1, 2, kGreen, kRed},   {2, 1, kGreen, kRed},
-        {1, 3, kBlue, kRed},   {3, 1, kBlue, kRed},    {2, 3, kGreen, kBlue},
+        {0, 0, 0, 0},          {1, 0, 0, kRed},        {0, 2, 0, kGreen},    {3, 0, 0, kBlue},
+        {1, 1, kRed, kRed},    {2, 2, kGreen, kGreen}, {3, 3, kBlue, kBlue}, {1, 2, kGreen, kRed},
+        {2, 1, kGreen, kRed},  {1, 3, kBlue, kRed},    {3, 1, kBlue, kRed},  {2, 3, kGreen, kBlue},
         {3, 2, kGreen, kBlue},
     };
     for (const Case& c : cases) {
