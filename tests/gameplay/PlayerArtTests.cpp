@@ -23,11 +23,13 @@ using graphics_testing::GameWindow;
 
 std::vector<std::string> OurImages() {
     std::vector<std::string> names = {
-        "Player_Default.png", "Player_R0.png", "Player_G0.png", "Player_B0.png",
-        "Player_RR.png", "Player_GG.png", "Player_BB.png", "Player_GR.png", "Player_RB.png",
-        "Player_GB.png", "Bullet_Default.png", "Bullet_Bomb.png", "Bullet_Spread.png",
-        "Bullet_Wave.png", "icon_default.png", "icon_bomb.png", "icon_spread.png",
-        "icon_laser.png", "icon_bomb_x2.png", "icon_spread_x2.png", "icon_laser_x2.png",
+        "Player_Default.png",   "Player_R0.png",       "Player_G0.png",
+        "Player_B0.png",        "Player_RR.png",       "Player_GG.png",
+        "Player_BB.png",        "Player_GR.png",       "Player_RB.png",
+        "Player_GB.png",        "Bullet_Default.png",  "Bullet_Bomb.png",
+        "Bullet_Spread.png",    "Bullet_Wave.png",     "icon_default.png",
+        "icon_bomb.png",        "icon_spread.png",     "icon_laser.png",
+        "icon_bomb_x2.png",     "icon_spread_x2.png",  "icon_laser_x2.png",
         "icon_spread_bomb.png", "icon_laser_bomb.png", "icon_spread_laser.png",
     };
     for (int n = 0; n <= 16; ++n) {
@@ -123,16 +125,19 @@ TEST_F(PlayerArt, EveryFrameOfThePlayerAndExplosionSetsShowsItsArt) {
                 continue;  // drawn as the skin itself, checked with the images
             }
             Vyk::Object::GameObject* o = g.AddObject("none.png", 512, 384, 300, 300);
-            auto* graphics = static_cast<Vyk::Graphics::GraphicsComponent*>(o->GetComponent("graphics"));
+            auto* graphics =
+                static_cast<Vyk::Graphics::GraphicsComponent*>(o->GetComponent("graphics"));
             graphics->animation = new AnimationInstance();
             graphics->animation->SetAnimation(set->GetName());
             graphics->animation->Play(name, false);
-            ASSERT_NE(gTextureManager.Get(sequence.textureHandle), gTextureManager.GetByName(kDefaultResource));
+            ASSERT_NE(gTextureManager.Get(sequence.textureHandle),
+                      gTextureManager.GetByName(kDefaultResource));
             for (uint32_t f = 0; f < sequence.frameCount; ++f) {
                 graphics->animation->frame = f;  // no time passes: the pass draws frame f
                 ASSERT_FALSE(g.Manager().Draw());
                 std::string why;
-                EXPECT_TRUE(ShowsTwoColours(g.SceneTarget(), why)) << name << " frame " << f << ": " << why;
+                EXPECT_TRUE(ShowsTwoColours(g.SceneTarget(), why))
+                    << name << " frame " << f << ": " << why;
             }
             g.RemoveObject(o);
         }
