@@ -130,8 +130,10 @@ private:
     void PadStep(const Parts& parts);
     void KeyboardStep(const Parts& parts);
 
-    // The gate every pattern passes before it makes a bullet.
-    bool MayFire(bool beatAllows) const;
+    // The gate every pattern passes before it makes a bullet: below the
+    // skin's bullet limit, the beat allowed, not yet fired this beat, aimed.
+    // Passing it marks the beat as fired.
+    bool OpenGate(bool beatAllows);
     // One bullet of a pattern from `from` along d (screen orientation, y
     // down). A weaving bullet (with a wave factor) weaves about the line
     // from the player's centre.

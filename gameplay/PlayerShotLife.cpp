@@ -32,7 +32,8 @@ void Player::AgeExplosions() {
 void Player::AgeBullets() {
     for (auto it = bullets.begin(); it != bullets.end();) {
         Bullet* bullet = *it;
-        auto* physics = static_cast<Vyk::Physics::PhysicsComponent*>(bullet->GetComponent("physics"));
+        auto* physics =
+            static_cast<Vyk::Physics::PhysicsComponent*>(bullet->GetComponent("physics"));
         Vyk::Object::Transform* transform = bullet->GetTransform();
         if (!physics || !transform) {
             ++it;
@@ -57,9 +58,8 @@ void Player::AgeBullets() {
 void Player::Burst(const Vyk::Object::Transform& where) {
     // The damage comes from the skin held now, not the one the bomb left with.
     const float damage = currentSkin->bulletDamage * kBurstDamagePerFrame;
-    Explosion* explosion =
-        CreateExplosion(damage, where.xPosition, where.yPosition, where.xScale * kBurstScale,
-                        where.yScale * kBurstScale);
+    Explosion* explosion = CreateExplosion(damage, where.xPosition, where.yPosition,
+                                           where.xScale * kBurstScale, where.yScale * kBurstScale);
     soundkit::PostEvent(EventBombBurst, SoundObjectInk);
     if (explosion) {
         explosions.push_back(explosion);

@@ -76,11 +76,16 @@ void Player::Shoot() {
     }
 }
 
-bool Player::MayFire(bool beatAllows) const {
+bool Player::OpenGate(bool beatAllows) {
     // With no aim (the mouse on the player's centre) there is no way to fire.
     const bool aimed = aim.LengthSquared() > 0.0f;
-    return currentSkin && bullets.size() < static_cast<size_t>(std::max(0, currentSkin->maxBullets)) &&
-           beatAllows && !firedThisBeat && aimed;
+    if (!currentSkin ||
+        bullets.size() >= static_cast<size_t>(std::max(0, currentSkin->maxBullets)) ||
+        !beatAllows || firedThisBeat || !aimed) {
+        return false;
+    }
+    firedThisBeat = true;
+    return true;
 }
 
 Vector2 Player::OffsetStart() const {
@@ -115,8 +120,7 @@ void Player::AddBullet(Vector2 from, Vector2 d, int kind, const float* waveFacto
     bullet->waveMotion = waveFactor != nullptr;
     if (waveFactor) {
         bullet->direction = Vector2(d.x, -d.y).Normalized();
-        bullet->perpendicular =
-            Vector2(-bullet->direction.y, bullet->direction.x).Normalized();
+        bullet->perpendicular = Vector2(-bullet->direction.y, bullet->direction.x).Normalized();
         bullet->start = Vector2(own->xPosition, own->yPosition);
         bullet->waveFactor = *waveFactor;
     }
@@ -127,29 +131,26 @@ void Player::AddBullet(Vector2 from, Vector2 d, int kind, const float* waveFacto
 }
 
 void Player::FireSingle() {
-    if (!MayFire(OddBeat(CurrentBeat()))) {
+    if (!OpenGate(OddBeat(CurrentBeat()))) {
         return;
     }
-    firedThisBeat = true;
     const Vyk::Object::Transform* t = GetTransform();
     AddBullet(t ? Vector2(t->xPosition, t->yPosition) : Vector2(), aim, BulletKind::Single);
     PostShot();
 }
 
 void Player::FireBomb() {
-    if (!MayFire(FirstBeatOfFour(CurrentBeat()))) {
+    if (!OpenGate(FirstBeatOfFour(CurrentBeat()))) {
         return;
     }
-    firedThisBeat = true;
     AddBullet(OffsetStart(), aim, BulletKind::Bomb);
     PostShot();
 }
 
 void Player::FireSpread(int count, float startAngle, float stepAngle) {
-    if (!MayFire(OddBeat(CurrentBeat()))) {
+    if (!OpenGate(OddBeat(CurrentBeat()))) {
         return;
     }
-    firedThisBeat = true;
     const Vector2 from = OffsetStart();
     for (int i = 0; i < count; ++i) {
         AddBullet(from, Turned(aim, startAngle + static_cast<float>(i) * stepAngle),
@@ -159,10 +160,9 @@ void Player::FireSpread(int count, float startAngle, float stepAngle) {
 }
 
 void Player::FireLaser(int firstFactor, int endFactor) {
-    if (!MayFire(true)) {
+    if (!OpenGate(true)) {
         return;
     }
-    firedThisBeat = true;
     const Vector2 from = OffsetStart();
     for (int k = firstFactor; k < endFactor; k += 2) {
         const float factor = static_cast<float>(k);
@@ -172,10 +172,9 @@ void Player::FireLaser(int firstFactor, int endFactor) {
 }
 
 void Player::FireSpreadBomb() {
-    if (!MayFire(FirstBeatOfFour(CurrentBeat()))) {
+    if (!OpenGate(FirstBeatOfFour(CurrentBeat()))) {
         return;
     }
-    firedThisBeat = true;
     const Vector2 from = OffsetStart();
     for (float angle : {-10.0f, 0.0f, 10.0f}) {
         AddBullet(from, Turned(aim, angle), BulletKind::Bomb);
@@ -184,10 +183,9 @@ void Player::FireSpreadBomb() {
 }
 
 void Player::FireLaserBomb() {
-    if (!MayFire(OddBeat(CurrentBeat()))) {
+    if (!OpenGate(OddBeat(CurrentBeat()))) {
         return;
     }
-    firedThisBeat = true;
     const Vector2 from = OffsetStart();
     for (int k : {-1, 1}) {
         const float factor = 2.0f * static_cast<float>(k);
@@ -197,10 +195,9 @@ void Player::FireLaserBomb() {
 }
 
 void Player::FireSpreadLaser() {
-    if (!MayFire(true)) {
+    if (!OpenGate(true)) {
         return;
     }
-    firedThisBeat = true;
     const Vector2 from = OffsetStart();
     for (float angle : {-5.0f, 0.0f, 5.0f}) {
         for (int k : {-1, 1}) {

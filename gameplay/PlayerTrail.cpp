@@ -81,8 +81,8 @@ void Player::UpdateTrail() {
     point.vertices[1] = {x + side.x * w, y + side.y * w, 0.0f, rightTarget, 0.0f, 0.0f};
     if (!trail.empty()) {
         for (int k = 0; k < 2; ++k) {
-            point.vertices[k].colour = Eased(trail.back().vertices[k].colour,
-                                             point.vertices[k].colour);
+            point.vertices[k].colour =
+                Eased(trail.back().vertices[k].colour, point.vertices[k].colour);
         }
     }
     trail.push_back(point);
