@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr size_t kMaxLiveEnemies = 150;
 constexpr int kOverlayFadeMs = 2000;
 constexpr int kBackToMenuMs = 4000;
 

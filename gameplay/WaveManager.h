@@ -3,11 +3,16 @@
 // and of which type. Each wave is announced by two banners on the window's
 // message queue and spends a budget; every third wave is a special wave of
 // one pattern's type; new types join the choice every five waves.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/Stopwatch.h"
+
+// While this many enemies are alive, wave and group spawns are refused and
+// minions wait to enter play (one spawn call may still pass it).
+inline constexpr size_t kMaxLiveEnemies = 150;
 
 // The values of WaveManager::state.
 namespace WaveState {

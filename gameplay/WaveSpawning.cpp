@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr size_t kMaxLiveEnemies = 150;
 // Spawn points closer to the player than this (squared) are drawn again.
 constexpr float kMinPlayerDistanceSquared = 15000.0f;
 // A player standing where no point is far enough (or off the arena) must not
