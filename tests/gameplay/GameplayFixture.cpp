@@ -35,9 +35,7 @@ std::vector<std::string> ListedNames(const testing_support::ScratchContent& cont
 GameplayTest::GameplayTest() {
     platform::SetClockSource(&clock);
     clock.ms = 5000;
-    for (const char* path : {"Assets", "Graphics"}) {
-        content.CopyFromRepository(path);
-    }
+    content.CopyGame();
     // Sized texture entries stand in for the art, so the sets can be read
     // without a drawing device.
     graphics_testing::ResetGraphicsGlobals();

@@ -61,10 +61,7 @@ protected:
         if (!display.Open()) {
             GTEST_SKIP() << "needs an X display (run under xvfb-run)";
         }
-        for (const char* path : {"Assets", "Graphics"}) {
-            content.CopyFromRepository(path);
-        }
-        content.CopyFromRepository("Assets/Art/Quillfen.ttf");
+        content.CopyGame();
         gEngine = &engine;
         engine.Init();
         ASSERT_NE(engine.nextLevel, engine.quitLevel) << "window, sound kit or banks failed";
