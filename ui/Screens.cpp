@@ -4,6 +4,4 @@
 void dxWindow::MainMenu() {}
 void dxWindow::PauseMenu() {}
 void dxWindow::ContinueMenu() {}
-ConfirmResult dxWindow::AreYouSure() {
-    return ConfirmResult::None;
-}
+ConfirmResult dxWindow::AreYouSure() { return ConfirmResult::None; }
