@@ -8,6 +8,7 @@
 #include "platform/InputState.h"
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
+#include "platform/WindowTesting.h"
 
 namespace {
 
