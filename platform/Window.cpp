@@ -203,7 +203,8 @@ bool StartVideo() {
     if (drivers.empty()) {
         return false;
     }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());  // tried in SDL's order
+    // Tried in SDL's order; over an empty SDL_VIDEODRIVER too.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
     const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     return started;
