@@ -4,6 +4,7 @@
 
 #include <stb/stb_image.h>
 
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <string>
@@ -186,12 +187,33 @@ bool IsHeadlessDriver(const char* name) {
     return false;
 }
 
+bool Named(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// A display that is there but refuses for a moment (an X server starts
+// afresh when its last client leaves) is asked again before giving up.
+bool InitVideo() {
+    constexpr int kTries = 10;
+    constexpr Uint32 kPauseMs = 100;
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+            return true;
+        }
+        if (attempt == kTries || !(Named("DISPLAY") || Named("WAYLAND_DISPLAY"))) {
+            return false;
+        }
+        SDL_Delay(kPauseMs);
+    }
+}
+
 // Without a display SDL falls back to drivers that show nothing, and the
 // game would run unseen; only a driver the user named may be one of those.
 bool StartVideo() {
     const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (named != nullptr && *named != '\0') {
-        return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        return InitVideo();
     }
     std::string drivers;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
@@ -205,7 +227,7 @@ bool StartVideo() {
     }
     // Tried in SDL's order; over an empty SDL_VIDEODRIVER too.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
-    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    const bool started = InitVideo();
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     return started;
 }
