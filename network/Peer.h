@@ -7,8 +7,9 @@
 // and sets the remote address.
 //
 // An acknowledgement goes to the endpoint that sent the message it answers,
-// in a datagram of its own unless that is the remote peer; everything else
-// goes to the remote address. A tick with nothing to send sends nothing.
+// in a datagram of its own unless that is the remote peer; announcements go
+// to the broadcast address and everything else to the remote address. A tick
+// with nothing to send sends nothing.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
