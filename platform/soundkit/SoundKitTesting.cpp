@@ -34,9 +34,10 @@ struct State {
     ManualOutput* output = nullptr;
 };
 
+// Never destroyed: the kit may still report its last calls while statics go.
 State& TheState() {
-    static State state;
-    return state;
+    static State* state = new State();
+    return *state;
 }
 
 // Renders only when pulled, on the puller's thread.
