@@ -80,5 +80,15 @@ Vyk::Core::Level* CurrentLevel();
 int WinMain();
 // Enters levels until the next index is the quit index.
 void RunLevelLoop(Engine& engine);
-// One frame of the current level.
+// The next level becomes current: its files, instances and Init slot. False
+// when the next index names no level.
+bool EnterLevel(Engine& engine);
+// The current level's Shutdown slot, its unloading, and no player.
+void LeaveLevel(Engine& engine);
+// One frame of the current level: UpdateFrame, then DrawFrame unless the
+// update asked for another level, then the frame time.
 void RunFrame(Engine& engine);
+// The frame's input and engine update.
+void UpdateFrame(Engine& engine);
+// The frame's draw and present; a quit request from the window ends the game.
+void DrawFrame(Engine& engine);

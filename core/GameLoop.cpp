@@ -18,28 +18,50 @@ int WinMain() {
 
 void RunLevelLoop(Engine& engine) {
     while (engine.nextLevel != engine.quitLevel) {
-        if (engine.nextLevel < 0 || engine.nextLevel > 2) {
-            break;  // only the three levels and quit are ever requested
-        }
-        engine.currentLevel = engine.nextLevel;
-        Vyk::Core::Level* level = engine.levels[engine.currentLevel];
-        if (!level) {
+        if (!EnterLevel(engine)) {
             break;
         }
-        level->Load();
-        level->LoadInstances();
-        level->Init();
         while (engine.nextLevel == engine.currentLevel) {
             RunFrame(engine);
         }
+        LeaveLevel(engine);
+    }
+}
+
+bool EnterLevel(Engine& engine) {
+    if (engine.nextLevel < 0 || engine.nextLevel > 2) {
+        return false;  // only the three levels and quit are ever requested
+    }
+    engine.currentLevel = engine.nextLevel;
+    Vyk::Core::Level* level = engine.levels[engine.currentLevel];
+    if (!level) {
+        return false;
+    }
+    level->Load();
+    level->LoadInstances();
+    level->Init();
+    return true;
+}
+
+void LeaveLevel(Engine& engine) {
+    const int current = engine.currentLevel;
+    if (Vyk::Core::Level* level = current >= 0 && current <= 2 ? engine.levels[current] : nullptr) {
         level->Shutdown();
         level->Unload();
-        engine.player = nullptr;
     }
+    engine.player = nullptr;
 }
 
 void RunFrame(Engine& engine) {
     engine.frameClock.Restart();
+    UpdateFrame(engine);
+    if (engine.nextLevel == engine.currentLevel) {
+        DrawFrame(engine);
+    }
+    gFrameTimeMs = engine.frameClock.Lap();
+}
+
+void UpdateFrame(Engine& engine) {
     if (engine.inputDevices) {
         engine.inputDevices->Poll();
     }
@@ -47,18 +69,18 @@ void RunFrame(Engine& engine) {
         level->inputManager->Update();
     }
     engine.Update();
-    if (engine.nextLevel == engine.currentLevel) {
-        Vyk::Core::Level* level = CurrentLevel();
-        bool quit = false;
-        if (level && level->graphicsManager) {
-            quit = level->graphicsManager->Draw();
-        } else {
-            // A level without graphics still ends on Escape or a closed window.
-            quit = engine.window && engine.window->quitRequested;
-        }
-        if (quit) {
-            engine.nextLevel = engine.quitLevel;
-        }
+}
+
+void DrawFrame(Engine& engine) {
+    Vyk::Core::Level* level = CurrentLevel();
+    bool quit = false;
+    if (level && level->graphicsManager) {
+        quit = level->graphicsManager->Draw();
+    } else {
+        // A level without graphics still ends on Escape or a closed window.
+        quit = engine.window && engine.window->quitRequested;
     }
-    gFrameTimeMs = engine.frameClock.Lap();
+    if (quit) {
+        engine.nextLevel = engine.quitLevel;
+    }
 }

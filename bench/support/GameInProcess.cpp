@@ -1,0 +1,100 @@
+#include "bench/support/GameInProcess.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "core/Level.h"
+#include "gameplay/Player.h"
+#include "graphics/dxWindow.h"
+#include "platform/Files.h"
+#include "platform/Window.h"
+#include "platform/soundkit/SoundKitTesting.h"
+
+namespace bench_support {
+
+GameInProcess::GameInProcess(bool manualAudio) {
+    platform::SetContentRoot(QUILLFEN_SOURCE_DIR);
+    soundkit::testing::UseManualOutput(manualAudio);
+    gEngine = &engine;
+    engine.Init();
+    if (engine.nextLevel == engine.quitLevel) {
+        return;  // no window, sound kit or banks
+    }
+    dxWindow* window = engine.window;
+    // What the first present would load, before any level draws.
+    gFirstFrameLoadPending = false;
+    gLoadingScreenPending = false;
+    window->LoadTextureList("Assets.txt");
+    window->LoadAnimationList("Animations.txt");
+    window->SetResolution(true, 1024, 768);
+    window->active = true;
+    windowId_ = window->hwnd->Id();
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.windowID = windowId_;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&focus);
+    started_ = true;
+}
+
+GameInProcess::~GameInProcess() {
+    Leave();
+    engine.Shutdown();
+    gEngine = nullptr;
+    soundkit::testing::UseManualOutput(false);
+    platform::SetContentRoot({});
+}
+
+bool GameInProcess::Enter(int level) {
+    Leave();
+    engine.nextLevel = level;
+    inLevel_ = EnterLevel(engine);
+    return inLevel_;
+}
+
+void GameInProcess::Leave() {
+    if (inLevel_) {
+        LeaveLevel(engine);
+        inLevel_ = false;
+    }
+}
+
+void GameInProcess::Key(SDL_Scancode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = windowId_;
+    e.key.keysym.scancode = key;
+    SDL_PushEvent(&e);
+}
+
+void GameInProcess::PointAt(float x, float y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = windowId_;
+    e.motion.x = static_cast<int>(x);
+    e.motion.y = static_cast<int>(768 - y);
+    SDL_PushEvent(&e);
+}
+
+Vyk::Player* GameInProcess::player() {
+    return static_cast<Vyk::Player*>(engine.player);
+}
+
+std::size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+Spread MedianAndWorst(std::vector<double>& values) {
+    if (values.empty()) {
+        return {};
+    }
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.back()};
+}
+
+}  // namespace bench_support
