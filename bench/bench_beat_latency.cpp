@@ -169,16 +169,17 @@ void BeatToFrameLatency(benchmark::State& state) {
     const double goal = 1000.0 * kBufferFrames / kRate + 1000.0 / 60.0;
     state.counters["over_goal"] = static_cast<double>(
         std::count_if(read.begin(), read.end(), [&](double ms) { return ms > goal; }));
-    const auto [readMedian, readWorst] = bench_support::MedianAndWorst(read);
-    const auto [deliveryMedian, deliveryWorst] = bench_support::MedianAndWorst(delivery);
+    const bench_support::Spread readSpread = bench_support::Percentiles(read);
+    const bench_support::Spread deliverySpread = bench_support::Percentiles(delivery);
     state.counters["skipped_beats"] = static_cast<double>(skipped);
     state.counters["beats"] = static_cast<double>(read.size());
     state.counters["frames"] = frames;
-    state.counters["frame_ms_median"] = bench_support::MedianAndWorst(frameMs).median;
-    state.counters["read_ms_median"] = readMedian;
-    state.counters["read_ms_worst"] = readWorst;
-    state.counters["delivery_ms_median"] = deliveryMedian;
-    state.counters["delivery_ms_worst"] = deliveryWorst;
+    state.counters["frame_ms_median"] = bench_support::Percentiles(frameMs).median;
+    state.counters["read_ms_median"] = readSpread.median;
+    state.counters["read_ms_p99"] = readSpread.p99;
+    state.counters["read_ms_worst"] = readSpread.worst;
+    state.counters["delivery_ms_median"] = deliverySpread.median;
+    state.counters["delivery_ms_worst"] = deliverySpread.worst;
     state.counters["goal_ms"] = goal;
 }
 BENCHMARK(BeatToFrameLatency)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -200,15 +200,17 @@ void TenMinutesOfPlay(benchmark::State& state) {
     }
     const std::size_t endRss = bench_support::ResidentBytes();
     const std::size_t frames = frameMs.size();
-    const auto logic = bench_support::MedianAndWorst(logicUs);
-    const auto frame = bench_support::MedianAndWorst(frameMs);
+    const auto logic = bench_support::Percentiles(logicUs);
+    const auto frame = bench_support::Percentiles(frameMs);
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["games"] = games;
     state.counters["highest_wave"] = highestWave;
     state.counters["most_enemies"] = static_cast<double>(mostEnemies);
     state.counters["logic_us_median"] = logic.median;
+    state.counters["logic_us_p99"] = logic.p99;
     state.counters["logic_us_worst"] = logic.worst;
     state.counters["frame_ms_median"] = frame.median;
+    state.counters["frame_ms_p99"] = frame.p99;
     state.counters["frame_ms_worst"] = frame.worst;
     state.counters["over_budget"] = overBudget;
     state.counters["rss_first_MB"] = MB(firstRss);

@@ -89,12 +89,12 @@ std::size_t ResidentBytes() {
     return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
-Spread MedianAndWorst(std::vector<double>& values) {
+Spread Percentiles(std::vector<double>& values) {
     if (values.empty()) {
         return {};
     }
     std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values.back()};
+    return {values[values.size() / 2], values[values.size() * 99 / 100], values.back()};
 }
 
 }  // namespace bench_support

@@ -51,9 +51,10 @@ std::size_t ResidentBytes();
 
 struct Spread {
     double median = 0;
+    double p99 = 0;  // 99 in 100 are at most this
     double worst = 0;
 };
-// The median and the largest of a set of values (sorted in place).
-Spread MedianAndWorst(std::vector<double>& values);
+// The median, 99th percentile and largest of a set of values (sorted in place).
+Spread Percentiles(std::vector<double>& values);
 
 }  // namespace bench_support

@@ -102,10 +102,23 @@ Screenshot XDisplay::Capture() {
     shot.width = attributes.width;
     shot.height = attributes.height;
     shot.rgb.resize(static_cast<size_t>(shot.width) * shot.height * 3);
+    // The usual 24-bit server keeps 32-bit pixels: read them straight, as
+    // XGetPixel per pixel takes a good part of a second for a large screen.
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                        image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+                        image->blue_mask == 0xFF;
     for (int y = 0; y < shot.height; ++y) {
+        const auto* row = reinterpret_cast<const uint8_t*>(image->data) +
+                          static_cast<size_t>(y) * image->bytes_per_line;
         for (int x = 0; x < shot.width; ++x) {
-            unsigned long p = XGetPixel(image, x, y);
             size_t i = (static_cast<size_t>(y) * shot.width + x) * 3;
+            if (direct) {
+                shot.rgb[i] = row[4 * x + 2];
+                shot.rgb[i + 1] = row[4 * x + 1];
+                shot.rgb[i + 2] = row[4 * x];
+                continue;
+            }
+            unsigned long p = XGetPixel(image, x, y);
             shot.rgb[i] = static_cast<uint8_t>((p & image->red_mask) >> 16);
             shot.rgb[i + 1] = static_cast<uint8_t>((p & image->green_mask) >> 8);
             shot.rgb[i + 2] = static_cast<uint8_t>(p & image->blue_mask);
