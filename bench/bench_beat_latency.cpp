@@ -31,9 +31,11 @@
 #include <vector>
 
 #include "audio/AudioManager.h"
-#include "bench/support/GameInProcess.h"
+#include "bench/support/Measures.h"
 #include "gameplay/Player.h"
+#include "platform/Files.h"
 #include "platform/soundkit/SoundKitTesting.h"
+#include "tests/support/GameInProcess.h"
 
 namespace {
 
@@ -121,7 +123,8 @@ double Ms(Clock::duration d) {
 }
 
 void BeatToFrameLatency(benchmark::State& state) {
-    bench_support::GameInProcess game(true);
+    platform::SetContentRoot(QUILLFEN_SOURCE_DIR);
+    testing_support::GameInProcess game(true);
     if (!game.Started() || !game.Enter(LevelIndex::Playing)) {
         state.SkipWithError("the game did not start (needs an X display)");
         return;
@@ -169,17 +172,12 @@ void BeatToFrameLatency(benchmark::State& state) {
     const double goal = 1000.0 * kBufferFrames / kRate + 1000.0 / 60.0;
     state.counters["over_goal"] = static_cast<double>(
         std::count_if(read.begin(), read.end(), [&](double ms) { return ms > goal; }));
-    const bench_support::Spread readSpread = bench_support::Percentiles(read);
-    const bench_support::Spread deliverySpread = bench_support::Percentiles(delivery);
     state.counters["skipped_beats"] = static_cast<double>(skipped);
     state.counters["beats"] = static_cast<double>(read.size());
     state.counters["frames"] = frames;
-    state.counters["frame_ms_median"] = bench_support::Percentiles(frameMs).median;
-    state.counters["read_ms_median"] = readSpread.median;
-    state.counters["read_ms_p99"] = readSpread.p99;
-    state.counters["read_ms_worst"] = readSpread.worst;
-    state.counters["delivery_ms_median"] = deliverySpread.median;
-    state.counters["delivery_ms_worst"] = deliverySpread.worst;
+    bench_support::Report(state, "read_ms", read);
+    bench_support::Report(state, "delivery_ms", delivery);
+    bench_support::Report(state, "frame_ms", frameMs);
     state.counters["goal_ms"] = goal;
 }
 BENCHMARK(BeatToFrameLatency)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -25,13 +25,15 @@
 #include <thread>
 #include <vector>
 
-#include "bench/support/GameInProcess.h"
+#include "bench/support/Measures.h"
 #include "core/Transform.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/Player.h"
 #include "gameplay/Playing.h"
 #include "graphics/dxWindow.h"
+#include "platform/Files.h"
 #include "platform/Window.h"
+#include "tests/support/GameInProcess.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ double MB(std::size_t bytes) {
 // Plays through key and mouse events, from what the game holds.
 class Bot {
 public:
-    explicit Bot(bench_support::GameInProcess& game) : game_(game) {}
+    explicit Bot(testing_support::GameInProcess& game) : game_(game) {}
 
     void Steer() {
         Vyk::Player* player = game_.player();
@@ -130,12 +132,12 @@ private:
         }
     }
 
-    bench_support::GameInProcess& game_;
+    testing_support::GameInProcess& game_;
     bool held_[SDL_NUM_SCANCODES] = {};
 };
 
 void TenMinutesOfPlay(benchmark::State& state) {
-    bench_support::GameInProcess game(false);
+    testing_support::GameInProcess game(false);
     if (!game.Started() || !game.Enter(LevelIndex::Playing)) {
         state.SkipWithError("the game did not start (needs an X display)");
         return;
@@ -200,18 +202,12 @@ void TenMinutesOfPlay(benchmark::State& state) {
     }
     const std::size_t endRss = bench_support::ResidentBytes();
     const std::size_t frames = frameMs.size();
-    const auto logic = bench_support::Percentiles(logicUs);
-    const auto frame = bench_support::Percentiles(frameMs);
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["games"] = games;
     state.counters["highest_wave"] = highestWave;
     state.counters["most_enemies"] = static_cast<double>(mostEnemies);
-    state.counters["logic_us_median"] = logic.median;
-    state.counters["logic_us_p99"] = logic.p99;
-    state.counters["logic_us_worst"] = logic.worst;
-    state.counters["frame_ms_median"] = frame.median;
-    state.counters["frame_ms_p99"] = frame.p99;
-    state.counters["frame_ms_worst"] = frame.worst;
+    bench_support::Report(state, "logic_us", logicUs);
+    bench_support::Report(state, "frame_ms", frameMs);
     state.counters["over_budget"] = overBudget;
     state.counters["rss_first_MB"] = MB(firstRss);
     state.counters["rss_10s_MB"] = MB(rssAfter10s);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "audio/AudioManager.h"
@@ -23,6 +24,7 @@
 #include "graphics/GraphicsComponent.h"
 #include "graphics/dxWindow.h"
 #include "tests/e2e/XDisplay.h"
+#include "tests/support/GameInProcess.h"
 #include "tests/support/TestContent.h"
 
 namespace {
@@ -62,67 +64,25 @@ protected:
             GTEST_SKIP() << "needs an X display (run under xvfb-run)";
         }
         content.CopyGame();
-        gEngine = &engine;
-        engine.Init();
-        ASSERT_NE(engine.nextLevel, engine.quitLevel) << "window, sound kit or banks failed";
-        window = engine.window;
-        // What the first present would load, before any level draws.
-        gFirstFrameLoadPending = false;
-        gLoadingScreenPending = false;
-        window->LoadTextureList("Assets.txt");
-        window->LoadAnimationList("Animations.txt");
-        // Windowed at the design size: a design unit is one pixel.
-        window->SetResolution(true, 1024, 768);
-        window->active = true;
+        game = std::make_unique<testing_support::GameInProcess>(false);
+        ASSERT_TRUE(game->Started()) << "window, sound kit or banks failed";
+        window = engine().window;
         ASSERT_TRUE(display.WaitForWindow("Quillfen", 10s).has_value());
-        id = window->hwnd->Id();
-        SDL_Event focus{};
-        focus.type = SDL_WINDOWEVENT;
-        focus.window.windowID = id;
-        focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-        SDL_PushEvent(&focus);
+        ASSERT_TRUE(game->Enter(LevelIndex::Playing));
+        level = static_cast<Vyk::Core::Playing*>(engine().levels[LevelIndex::Playing]);
+    }
+    void TearDown() override { game.reset(); }
 
-        engine.currentLevel = engine.nextLevel = LevelIndex::Playing;
-        level = static_cast<Vyk::Core::Playing*>(engine.levels[LevelIndex::Playing]);
-        level->Load();
-        level->LoadInstances();
-        level->Init();
-    }
-    void TearDown() override {
-        if (level) {
-            level->Shutdown();
-            level->Unload();
-            engine.player = nullptr;
-        }
-        if (gEngine) {
-            engine.Shutdown();
-        }
-        gEngine = nullptr;
-    }
-
-    void Key(SDL_Scancode key, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.windowID = id;
-        e.key.keysym.scancode = key;
-        SDL_PushEvent(&e);
-    }
-    // The mouse over a design-area point.
-    void PointAt(float x, float y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = id;
-        e.motion.x = static_cast<int>(x);
-        e.motion.y = static_cast<int>(768 - y);
-        SDL_PushEvent(&e);
-    }
-    Vyk::Player* player() { return static_cast<Vyk::Player*>(engine.player); }
+    Engine& engine() { return game->engine; }
+    void Key(SDL_Scancode key, bool down) { game->Key(key, down); }
+    void PointAt(float x, float y) { game->PointAt(x, y); }
+    Vyk::Player* player() { return game->player(); }
 
     std::optional<Vyk::Enemy*> NearestEnemy() {
         std::optional<Vyk::Enemy*> best;
         float bestDistance = std::numeric_limits<float>::max();
         const Vyk::Object::Transform* p = player()->GetTransform();
-        for (Vyk::Object::GameObject* o : engine.enemies) {
+        for (Vyk::Object::GameObject* o : engine().enemies) {
             auto* e = static_cast<Vyk::Enemy*>(o);
             const Vyk::Object::Transform* t = e->GetTransform();
             const float d = std::hypot(t->xPosition - p->xPosition, t->yPosition - p->yPosition);
@@ -142,11 +102,10 @@ protected:
     }
 
     e2e::XDisplay display;
-    testing_support::ScratchContent content;
-    Engine engine;
+    testing_support::ScratchContent content;  // before the game, which reads it
+    std::unique_ptr<testing_support::GameInProcess> game;
     dxWindow* window = nullptr;
     Vyk::Core::Playing* level = nullptr;
-    uint32_t id = 0;
 };
 
 TEST_F(GameInThisProcess, TwentySecondsOfPlayOnTheBeat) {
@@ -162,20 +121,20 @@ TEST_F(GameInThisProcess, TwentySecondsOfPlayOnTheBeat) {
     bool frameChecked = false;
     const auto end = std::chrono::steady_clock::now() + 20s;
     auto nextShot = std::chrono::steady_clock::now() + 6s;
-    while (std::chrono::steady_clock::now() < end && engine.nextLevel == LevelIndex::Playing) {
+    while (std::chrono::steady_clock::now() < end && engine().nextLevel == LevelIndex::Playing) {
         if (auto target = NearestEnemy()) {
             const Vyk::Object::Transform* t = (*target)->GetTransform();
             PointAt(t->xPosition, t->yPosition);
         }
         // The test is about enemies and the score, not about surviving them.
         player()->hp = 100.0f;
-        RunFrame(engine);
-        mostEnemies = std::max(mostEnemies, engine.enemies.size());
-        const int beat = engine.audio->beatCount.load();
+        RunFrame(engine());
+        mostEnemies = std::max(mostEnemies, engine().enemies.size());
+        const int beat = engine().audio->beatCount.load();
         beatsSeen += beat != lastBeat;
         lastBeat = beat;
 
-        if (std::chrono::steady_clock::now() < nextShot || engine.enemies.empty()) {
+        if (std::chrono::steady_clock::now() < nextShot || engine().enemies.empty()) {
             continue;
         }
         nextShot = std::chrono::steady_clock::now() + 2s;
@@ -209,7 +168,7 @@ TEST_F(GameInThisProcess, TwentySecondsOfPlayOnTheBeat) {
             }
             frameChecked = true;
         }
-        for (Vyk::Object::GameObject* o : engine.enemies) {
+        for (Vyk::Object::GameObject* o : engine().enemies) {
             auto* e = static_cast<Vyk::Enemy*>(o);
             if (Sequence(e) != "Default" || e->GetHP() <= 0) {
                 continue;
@@ -236,7 +195,7 @@ TEST_F(GameInThisProcess, TwentySecondsOfPlayOnTheBeat) {
     RecordProperty("enemiesChecked", enemiesChecked);
     RecordProperty("enemiesMatched", enemiesMatched);
 
-    EXPECT_EQ(engine.nextLevel, LevelIndex::Playing);
+    EXPECT_EQ(engine().nextLevel, LevelIndex::Playing);
     EXPECT_GT(beatsSeen, 100) << "the music's beat ran";
     EXPECT_GT(mostEnemies, 0u) << "no enemy appeared";
     EXPECT_GT(player()->score, 0) << "no enemy died";

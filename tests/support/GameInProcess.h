@@ -1,13 +1,13 @@
 #pragma once
-// The whole game in the benchmark's process: the real window (under the X
-// display the benchmark runs on), the sound kit with the game's banks, the
-// game's own content, and input pushed as window events as a player's keys
-// and mouse would give it. The window is 1024 x 768 and windowed, so a
-// design unit is one pixel.
+// The whole game in this process: the real window (under the X display the
+// test or benchmark runs on), the sound kit with the game's banks, the
+// content under the content root (platform::SetContentRoot, set it first),
+// and input pushed as window events as a player's keys and mouse would give
+// it. The asset lists are loaded as the first present would; the window is
+// 1024 x 768 and windowed, so a design unit is one pixel.
 #include <SDL2/SDL.h>
 
-#include <cstddef>
-#include <vector>
+#include <cstdint>
 
 #include "core/Engine.h"
 
@@ -15,7 +15,7 @@ namespace Vyk {
 class Player;
 }
 
-namespace bench_support {
+namespace testing_support {
 
 class GameInProcess {
 public:
@@ -27,7 +27,8 @@ public:
     GameInProcess& operator=(const GameInProcess&) = delete;
 
     bool Started() const { return started_; }
-    // Enters the level the engine asks for next; false when it names none.
+    // Leaves the current level, if any, and enters `level` as the level loop
+    // does; false when it names none.
     bool Enter(int level);
     // Leaves the current level, as the level loop does between levels.
     void Leave();
@@ -37,6 +38,7 @@ public:
     void PointAt(float x, float y);
 
     Vyk::Player* player();
+    uint32_t WindowId() const { return windowId_; }
 
     Engine engine;
 
@@ -46,15 +48,4 @@ private:
     uint32_t windowId_ = 0;
 };
 
-// The process's resident memory in bytes.
-std::size_t ResidentBytes();
-
-struct Spread {
-    double median = 0;
-    double p99 = 0;  // 99 in 100 are at most this
-    double worst = 0;
-};
-// The median, 99th percentile and largest of a set of values (sorted in place).
-Spread Percentiles(std::vector<double>& values);
-
-}  // namespace bench_support
+}  // namespace testing_support

@@ -1,21 +1,14 @@
-#include "bench/support/GameInProcess.h"
-
-#include <unistd.h>
-
-#include <algorithm>
-#include <fstream>
+#include "tests/support/GameInProcess.h"
 
 #include "core/Level.h"
 #include "gameplay/Player.h"
 #include "graphics/dxWindow.h"
-#include "platform/Files.h"
 #include "platform/Window.h"
 #include "platform/soundkit/SoundKitTesting.h"
 
-namespace bench_support {
+namespace testing_support {
 
 GameInProcess::GameInProcess(bool manualAudio) {
-    platform::SetContentRoot(QUILLFEN_SOURCE_DIR);
     soundkit::testing::UseManualOutput(manualAudio);
     gEngine = &engine;
     engine.Init();
@@ -44,7 +37,6 @@ GameInProcess::~GameInProcess() {
     engine.Shutdown();
     gEngine = nullptr;
     soundkit::testing::UseManualOutput(false);
-    platform::SetContentRoot({});
 }
 
 bool GameInProcess::Enter(int level) {
@@ -82,19 +74,4 @@ Vyk::Player* GameInProcess::player() {
     return static_cast<Vyk::Player*>(engine.player);
 }
 
-std::size_t ResidentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
-
-Spread Percentiles(std::vector<double>& values) {
-    if (values.empty()) {
-        return {};
-    }
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values[values.size() * 99 / 100], values.back()};
-}
-
-}  // namespace bench_support
+}  // namespace testing_support
