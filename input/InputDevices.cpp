@@ -6,6 +6,7 @@
 #include "platform/Cursor.h"
 #include "platform/InputState.h"
 #include "platform/Pad.h"
+#include "platform/Window.h"
 
 void InputDevices::Init(dxWindow* gameWindow) {
     window = gameWindow;
@@ -28,6 +29,9 @@ void InputDevices::Poll() {
     if (window->hwnd) {
         windowId = window->hwnd->Id();
     }
+    // The state as it is now: the pump of the last frame ran before any
+    // sleep that frame made, so a button let go since then reads as up.
+    platform::SampleHeldInput();
     UpdateCursorVisibility();
 
     platform::InputState& live = platform::LiveInput();

@@ -86,6 +86,36 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
     }
 }
 
+// What a key, button or motion event leaves held, and where the cursor is:
+// the same whenever it is applied, so an event may be applied early.
+void ApplyHeldState(const SDL_Event& e) {
+    InputState& input = LiveInput();
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            int code = KeyCodeFromScancode(e.key.keysym.scancode);
+            if (code > 0 && code < 256) {
+                input.keys[code] = e.type == SDL_KEYDOWN ? 0x80 : 0;
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int index = MouseButtonIndex(e.button.button);
+            if (index >= 0) {
+                input.mouseButtons[index] = e.type == SDL_MOUSEBUTTONDOWN ? 0x80 : 0;
+            }
+            TrackCursor(e.button.windowID, e.button.x, e.button.y);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            TrackCursor(e.motion.windowID, e.motion.x, e.motion.y);
+            break;
+        default:
+            break;
+    }
+}
+
 void HandleEvent(const SDL_Event& e) {
     InputState& input = LiveInput();
     switch (e.type) {
@@ -102,10 +132,8 @@ void HandleEvent(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            ApplyHeldState(e);
             int code = KeyCodeFromScancode(e.key.keysym.scancode);
-            if (code > 0 && code < 256) {
-                input.keys[code] = e.type == SDL_KEYDOWN ? 0x80 : 0;
-            }
             if (e.type == SDL_KEYDOWN && code > 0) {
                 if (Window* w = FindWindow(e.key.windowID)) {
                     w->Deliver({MessageKind::KeyDown, code});
@@ -114,18 +142,13 @@ void HandleEvent(const SDL_Event& e) {
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            int index = MouseButtonIndex(e.button.button);
-            if (index >= 0) {
-                input.mouseButtons[index] = e.type == SDL_MOUSEBUTTONDOWN ? 0x80 : 0;
-            }
-            TrackCursor(e.button.windowID, e.button.x, e.button.y);
+        case SDL_MOUSEBUTTONUP:
+            ApplyHeldState(e);
             break;
-        }
         case SDL_MOUSEMOTION:
             input.mouseDx += e.motion.xrel;
             input.mouseDy += e.motion.yrel;
-            TrackCursor(e.motion.windowID, e.motion.x, e.motion.y);
+            ApplyHeldState(e);
             break;
         case SDL_MOUSEWHEEL:
             input.wheel += e.wheel.y;
@@ -345,6 +368,19 @@ void Window::PaceToRefresh() {
 void Window::Deliver(const WindowMessage& message) {
     if (handler_) {
         handler_(message);
+    }
+}
+
+void SampleHeldInput() {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
+        return;
+    }
+    SDL_PumpEvents();
+    // Peeked, not taken: the message pump still handles every event.
+    SDL_Event events[128];
+    const int count = SDL_PeepEvents(events, 128, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_MOUSEBUTTONUP);
+    for (int i = 0; i < count; ++i) {
+        ApplyHeldState(events[i]);
     }
 }
 

@@ -100,6 +100,11 @@ private:
     int64_t lastPresentCounter_ = 0;
 };
 
+// Brings the held keys and buttons and the cursor position up to the events
+// queued so far, as reading the devices would, without handling the events
+// (the message pump still does, later in the frame).
+void SampleHeldInput();
+
 enum class PumpMode { All, One };
 // Handles pending events: all of them, or at most one. Returns how many.
 int PumpMessages(PumpMode mode = PumpMode::All);

@@ -22,8 +22,7 @@ ConfirmResult dxWindow::AreYouSure(ScreenContext& context) {
         Press::Over) {
         menuLatches[2] = false;
     }
-    if (pass.StepLatched(no, menuLatches[3], [&] { answer = ConfirmResult::No; }) ==
-        Press::Over) {
+    if (pass.StepLatched(no, menuLatches[3], [&] { answer = ConfirmResult::No; }) == Press::Over) {
         menuLatches[3] = false;
     }
     pass.Rearm({B::yes, B::no});

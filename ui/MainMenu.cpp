@@ -56,8 +56,8 @@ void dxWindow::MainScreen(ScreenPass& pass) {
         pass.Step(options, [&] { menuState.mainMenuScreen = MainMenuScreen::Options; });
         pass.Step(credits, [&] { menuState.mainMenuScreen = MainMenuScreen::Credits; });
         pass.Step(quit, [&] { menuState.mainQuitPending = true; });
-        pass.Rearm({B::Menu_Play, B::Menu_Quit, B::Menu_Tutorial, B::Menu_Options,
-                    B::Menu_Credits});
+        pass.Rearm(
+            {B::Menu_Play, B::Menu_Quit, B::Menu_Tutorial, B::Menu_Options, B::Menu_Credits});
     }
     for (const ButtonLayout& button : kMainScreenButtons) {
         pass.QueueButton(button);

@@ -17,16 +17,14 @@ constexpr std::array<HitBox, kResolutionClasses> Everywhere(HitBox box) {
 
 // The tutorial's page-1 buttons and every page's "Menu_Next" and
 // "Menu_Back" are shared by both menus.
-constexpr ButtonLayout kTutorialNext{
-    B::Menu_Next,
-    {Box(515, 700, 100, 150), Box(515, 710, 100, 150), Box(515, 700, 100, 150),
-     Box(515, 700, 100, 150)},
-    {0.5f, 0.78f, 0.7f, 0.88f}};
-constexpr ButtonLayout kTutorialBack{
-    B::Menu_Back,
-    {Box(340, 510, 100, 160), Box(300, 510, 100, 160), Box(340, 510, 100, 160),
-     Box(340, 510, 100, 160)},
-    {0.3f, 0.75f, 0.5f, 0.9f}};
+constexpr ButtonLayout kTutorialNext{B::Menu_Next,
+                                     {Box(515, 700, 100, 150), Box(515, 710, 100, 150),
+                                      Box(515, 700, 100, 150), Box(515, 700, 100, 150)},
+                                     {0.5f, 0.78f, 0.7f, 0.88f}};
+constexpr ButtonLayout kTutorialBack{B::Menu_Back,
+                                     {Box(340, 510, 100, 160), Box(300, 510, 100, 160),
+                                      Box(340, 510, 100, 160), Box(340, 510, 100, 160)},
+                                     {0.3f, 0.75f, 0.5f, 0.9f}};
 
 }  // namespace
 
@@ -48,10 +46,23 @@ ResolutionClass ClassOf(int width, int height) {
 
 const char* ButtonName(MenuButton button) {
     static const char* const kNames[MenuButtons::kCount] = {
-        "yes",           "no",           "Main_Menu",    "Menu_Back",      "Menu_Next",
-        "Menu_Play",     "Menu_Tutorial", "Menu_Options", "Menu_Credits",   "Menu_Quit",
-        "Toggle",        "Menu_1920x1080", "Menu_1680x1050", "Menu_1360x768", "Mute",
-        "Menu_Pause",    "Pause_Resume",
+        "yes",
+        "no",
+        "Main_Menu",
+        "Menu_Back",
+        "Menu_Next",
+        "Menu_Play",
+        "Menu_Tutorial",
+        "Menu_Options",
+        "Menu_Credits",
+        "Menu_Quit",
+        "Toggle",
+        "Menu_1920x1080",
+        "Menu_1680x1050",
+        "Menu_1360x768",
+        "Mute",
+        "Menu_Pause",
+        "Pause_Resume",
     };
     const int index = static_cast<int>(button);
     return index >= 0 && index < MenuButtons::kCount ? kNames[index] : "";

@@ -92,7 +92,8 @@ void dxWindow::PauseRoot(ScreenPass& pass, bool& resume) {
                     B::Menu_Credits});
     }
     const auto& [resumeButton, credits, options, tutorial, mainMenu, quit] = kPauseRootButtons;
-    for (const ButtonLayout* button : {&resumeButton, &options, &credits, &tutorial, &mainMenu, &quit}) {
+    for (const ButtonLayout* button :
+         {&resumeButton, &options, &credits, &tutorial, &mainMenu, &quit}) {
         pass.QueueButton(*button);
     }
     pass.QueueImage("UI_Pause.png", {-0.1f, -0.1f, 1.1f, 1.1f});

@@ -26,8 +26,7 @@ public:
     // The button step with the click sound on every clicked frame.
     Press Step(const ButtonLayout& layout, const std::function<void()>& action);
     // The click sound only while the latch is clear; a click sets it.
-    Press StepLatched(const ButtonLayout& layout, bool& latch,
-                      const std::function<void()>& action);
+    Press StepLatched(const ButtonLayout& layout, bool& latch, const std::function<void()>& action);
     // No click sound of its own (the action posts what it needs).
     Press StepSilent(const ButtonLayout& layout, const std::function<void()>& action);
 

@@ -36,8 +36,7 @@ TEST_F(ContinueMenuTest, ButtonsAtEverySize) {
         context.SetClass(size);
         const CursorPoint resume = spec::Centre(spec::kContinueResume, size);
         Frame(resume, true);
-        EXPECT_EQ(context.log,
-                  (Log{"hover", "clap", "sleep 160", "resume", "wave 3", "clock"}));
+        EXPECT_EQ(context.log, (Log{"hover", "clap", "sleep 160", "resume", "wave 3", "clock"}));
         EXPECT_EQ(context.gameState, GameState::Running);
         EXPECT_EQ(Over(), Set{"Pause_Resume"});
         EXPECT_EQ(QueuedTextures(),
@@ -68,9 +67,9 @@ TEST_F(ContinueMenuTest, MainMenuAsksFirst) {
     // The dialog: the screen's buttons stay as they are under it.
     Frame(spec::Centre(spec::kContinueResume, k1024), true);
     EXPECT_EQ(context.gameState, GameState::Paused);
-    EXPECT_EQ(QueuedTextures(), (Names{"yes_Idle", "no_Idle", "are_you_sure.png",
-                                       "Pause_Resume_Idle", "Main_Menu_Over",
-                                       "UI_continue_menu.png"}));
+    EXPECT_EQ(QueuedTextures(),
+              (Names{"yes_Idle", "no_Idle", "are_you_sure.png", "Pause_Resume_Idle",
+                     "Main_Menu_Over", "UI_continue_menu.png"}));
     Frame(spec::Centre(spec::kNo, k1024), true);
     EXPECT_FALSE(window->menuState.continueMenuPending);
     // From the next frame on the screen's buttons react again.

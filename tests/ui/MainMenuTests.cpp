@@ -44,8 +44,8 @@ protected:
     }
     Names MainQueue(MenuButton over) const {
         Names names;
-        for (B b : {B::Menu_Play, B::Menu_Tutorial, B::Menu_Options, B::Menu_Credits,
-                    B::Menu_Quit}) {
+        for (B b :
+             {B::Menu_Play, B::Menu_Tutorial, B::Menu_Options, B::Menu_Credits, B::Menu_Quit}) {
             names.push_back(Look(b, b == over));
         }
         names.push_back("UI_Main-Menu.png");
@@ -225,8 +225,7 @@ TEST_F(MainMenuTest, TheOverlapOnPageZeroAt1920DoesBothActions) {
     context.SetClass(ResolutionClass::R1920x1080);
     window->menuState.mainMenuScreen = MainMenuScreen::Tutorial;
     Frame({517, 125}, true);
-    EXPECT_EQ(context.log,
-              (Log{"hover", "clap", "sleep 160", "hover", "clap", "sleep 160"}));
+    EXPECT_EQ(context.log, (Log{"hover", "clap", "sleep 160", "hover", "clap", "sleep 160"}));
     EXPECT_EQ(Now(), (Outcome{MainMenuScreen::Main, 1}));
     // The tutorial opens on page 1 next time.
     Frame(spec::Centre(spec::kTutorial, ResolutionClass::R1920x1080), true);
@@ -273,8 +272,7 @@ TEST_F(MainMenuTest, OptionsButtonsAtEverySize) {
     const char* sizes[] = {"1024x768", "1360x768", "1680x1050", "1920x1080"};
     for (ResolutionClass size : spec::kClasses) {
         for (const Row& row : rows) {
-            SCOPED_TRACE(std::string(ButtonName(row.button)) + " " +
-                         sizes[static_cast<int>(size)]);
+            SCOPED_TRACE(std::string(ButtonName(row.button)) + " " + sizes[static_cast<int>(size)]);
             Fresh();
             context.SetClass(size);
             window->menuState.mainMenuScreen = MainMenuScreen::Options;
@@ -294,10 +292,9 @@ TEST_F(MainMenuTest, OptionsButtonsAtEverySize) {
             EXPECT_EQ(Over(), Set{ButtonName(row.button)});
         }
     }
-    EXPECT_EQ(QueuedTextures(),
-              (Names{"UI_resolutions_0.png", "Menu_1920x1080_Idle", "Menu_1680x1050_Idle",
-                     "Menu_1360x768_Idle", "Toggle_Idle", "Mute_Idle", "Main_Menu_Over",
-                     "UI_Options-Menu.png"}));
+    EXPECT_EQ(QueuedTextures(), (Names{"UI_resolutions_0.png", "Menu_1920x1080_Idle",
+                                       "Menu_1680x1050_Idle", "Menu_1360x768_Idle", "Toggle_Idle",
+                                       "Mute_Idle", "Main_Menu_Over", "UI_Options-Menu.png"}));
     ExpectRects({{0.1f, 0.2f, 0.5f, 0.5f},
                  {0.2f, 0.3f, 0.45f, 0.6f},
                  {0.2f, 0.4f, 0.45f, 0.7f},
@@ -363,11 +360,9 @@ TEST_F(MainMenuTest, EachScreenBindsItsButtonsOnceInItsOrder) {
     window = std::make_unique<dxWindow>();
     context.Clear();
     window->MainMenu(context);
-    EXPECT_EQ(context.binds,
-              (Log{"Menu_Play", "Menu_Tutorial", "Menu_Options",
-                   "Menu_Credits", "Menu_Quit", "Menu_Next", "Menu_Back",
-                   "Main_Menu", "Toggle", "Menu_1920x1080", "Menu_1680x1050",
-                   "Menu_1360x768", "Mute"}));
+    EXPECT_EQ(context.binds, (Log{"Menu_Play", "Menu_Tutorial", "Menu_Options", "Menu_Credits",
+                                  "Menu_Quit", "Menu_Next", "Menu_Back", "Main_Menu", "Toggle",
+                                  "Menu_1920x1080", "Menu_1680x1050", "Menu_1360x768", "Mute"}));
     // A bound player starts on its set's first sequence.
     EXPECT_EQ(Sequence(B::Toggle), "Idle");
     window->menuButtons[B::Toggle]->Play("Over", false);

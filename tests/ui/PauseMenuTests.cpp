@@ -49,18 +49,48 @@ TEST_F(PauseMenuTest, RootAtEverySize) {
         bool latchAfter;  // entry 0 of the latches after a click
     };
     const Row rows[] = {
-        {B::Pause_Resume, spec::kPauseResume, {"hover", "clap", "sleep 160", "resume", "clock"},
-         PauseScreen::Root, false, false, false},
-        {B::Menu_Credits, spec::kPauseCredits, {"hover", "clap", "sleep 160"},
-         PauseScreen::Credits, false, false, false},
-        {B::Menu_Options, spec::kPauseOptions, {"hover", "clap", "sleep 160"},
-         PauseScreen::Options, false, false, false},
-        {B::Menu_Tutorial, spec::kPauseTutorial, {"hover", "clap", "sleep 160"},
-         PauseScreen::Tutorial, false, false, true},
-        {B::Main_Menu, spec::kPauseMainMenu, {"hover", "clap", "sleep 160"}, PauseScreen::Root,
-         false, true, true},
-        {B::Menu_Quit, spec::kPauseQuit, {"hover", "clap", "sleep 160"}, PauseScreen::Root, true,
-         false, false},
+        {B::Pause_Resume,
+         spec::kPauseResume,
+         {"hover", "clap", "sleep 160", "resume", "clock"},
+         PauseScreen::Root,
+         false,
+         false,
+         false},
+        {B::Menu_Credits,
+         spec::kPauseCredits,
+         {"hover", "clap", "sleep 160"},
+         PauseScreen::Credits,
+         false,
+         false,
+         false},
+        {B::Menu_Options,
+         spec::kPauseOptions,
+         {"hover", "clap", "sleep 160"},
+         PauseScreen::Options,
+         false,
+         false,
+         false},
+        {B::Menu_Tutorial,
+         spec::kPauseTutorial,
+         {"hover", "clap", "sleep 160"},
+         PauseScreen::Tutorial,
+         false,
+         false,
+         true},
+        {B::Main_Menu,
+         spec::kPauseMainMenu,
+         {"hover", "clap", "sleep 160"},
+         PauseScreen::Root,
+         false,
+         true,
+         true},
+        {B::Menu_Quit,
+         spec::kPauseQuit,
+         {"hover", "clap", "sleep 160"},
+         PauseScreen::Root,
+         true,
+         false,
+         false},
     };
     for (ResolutionClass size : spec::kClasses) {
         for (const Row& row : rows) {
@@ -247,10 +277,9 @@ TEST_F(PauseMenuTest, SharedScreensLeadBackToTheRootAtEverySize) {
 TEST_F(PauseMenuTest, OptionsAndTutorialQuadsUseTheirOwnBackButton) {
     State().pauseScreen = PauseScreen::Options;
     Frame({0, 0});
-    EXPECT_EQ(QueuedTextures(),
-              (Names{"UI_resolutions_0.png", "Menu_1920x1080_Idle", "Menu_1680x1050_Idle",
-                     "Menu_1360x768_Idle", "Toggle_Idle", "Mute_Idle", "Menu_Pause_Idle",
-                     "UI_Options-Menu.png"}));
+    EXPECT_EQ(QueuedTextures(), (Names{"UI_resolutions_0.png", "Menu_1920x1080_Idle",
+                                       "Menu_1680x1050_Idle", "Menu_1360x768_Idle", "Toggle_Idle",
+                                       "Mute_Idle", "Menu_Pause_Idle", "UI_Options-Menu.png"}));
     EXPECT_FLOAT_EQ(context.queue[6].rect.left, 0.6f);
     EXPECT_FLOAT_EQ(context.queue[6].rect.bottom, 0.9f);
 
@@ -258,10 +287,9 @@ TEST_F(PauseMenuTest, OptionsAndTutorialQuadsUseTheirOwnBackButton) {
     for (int page : {0, 2}) {
         State().pauseTutorialPage = page;
         Frame({0, 0});
-        const Names expected = page == 0 ? Names{"Menu_Pause_Idle", "Menu_Next_Idle",
-                                                 "UI_tutorial_screen_1.png"}
-                                         : Names{"Menu_Back_Idle", "Menu_Pause_Idle",
-                                                 "UI_tutorial_screen_3.png"};
+        const Names expected =
+            page == 0 ? Names{"Menu_Pause_Idle", "Menu_Next_Idle", "UI_tutorial_screen_1.png"}
+                      : Names{"Menu_Back_Idle", "Menu_Pause_Idle", "UI_tutorial_screen_3.png"};
         EXPECT_EQ(QueuedTextures(), expected);
         const QuadRect pause = context.queue[page == 0 ? 0 : 1].rect;
         EXPECT_FLOAT_EQ(pause.left, page == 0 ? 0.3f : 0.5f);

@@ -39,9 +39,9 @@ TEST_F(ScreenPassTest, BoxesAreStrictOnAllFourEdges) {
         Press expected;
     };
     const Case cases[] = {
-        {100, 65, Press::Away}, {100.01f, 65, Press::Over}, {200, 65, Press::Away},
-        {199.99f, 65, Press::Over}, {150, 50, Press::Away}, {150, 50.01f, Press::Over},
-        {150, 80, Press::Away}, {150, 79.99f, Press::Over},
+        {100, 65, Press::Away},     {100.01f, 65, Press::Over}, {200, 65, Press::Away},
+        {199.99f, 65, Press::Over}, {150, 50, Press::Away},     {150, 50.01f, Press::Over},
+        {150, 80, Press::Away},     {150, 79.99f, Press::Over},
     };
     for (ResolutionClass size : {ResolutionClass::R1024x768, ResolutionClass::R1360x768,
                                  ResolutionClass::R1680x1050, ResolutionClass::R1920x1080}) {

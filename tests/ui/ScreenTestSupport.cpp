@@ -14,10 +14,11 @@ namespace ui_testing {
 namespace {
 
 const char* const kImages[] = {
-    "UI_Main-Menu.png",         "UI_tutorial_screen_1.png", "UI_tutorial_screen_2.png",
-    "UI_tutorial_screen_3.png", "UI_resolutions_0.png",     "UI_Options-Menu.png",
-    "UI_Credits.png",           "UI_Pause.png",             "UI_continue_menu.png",
-    "are_you_sure.png",
+    "UI_Main-Menu.png",         "UI_tutorial_screen_1.png",
+    "UI_tutorial_screen_2.png", "UI_tutorial_screen_3.png",
+    "UI_resolutions_0.png",     "UI_Options-Menu.png",
+    "UI_Credits.png",           "UI_Pause.png",
+    "UI_continue_menu.png",     "are_you_sure.png",
 };
 
 // A texture entry with no device texture, known by its file and its name.
@@ -76,8 +77,8 @@ void FakeScreenContext::Bind(AnimationInstance& player, const char* setName) {
 }
 
 void FakeScreenContext::SetClass(ResolutionClass size) {
-    static const int kSizes[][2] = {{1024, 768}, {1360, 768}, {1680, 1050}, {1920, 1080},
-                                    {1280, 1024}};
+    static const int kSizes[][2] = {
+        {1024, 768}, {1360, 768}, {1680, 1050}, {1920, 1080}, {1280, 1024}};
     width = kSizes[static_cast<int>(size)][0];
     height = kSizes[static_cast<int>(size)][1];
 }
