@@ -117,12 +117,18 @@ TEST(MenuArt, TheScreensImagesAndTheCursorAreListedAndOnDisk) {
 }
 
 TEST(MenuArt, ImagesArePowersOfTwoWithHardAlpha) {
-    std::vector<std::string> files = {"UI_Main-Menu.png",     "UI_tutorial_screen_1.png",
-                                      "UI_tutorial_screen_2.png", "UI_tutorial_screen_3.png",
-                                      "UI_resolutions_0.png", "UI_Options-Menu.png",
-                                      "UI_Credits.png",       "UI_Pause.png",
-                                      "UI_continue_menu.png", "are_you_sure.png",
-                                      "OstraSplash.png",      "TeamSplash.png",
+    std::vector<std::string> files = {"UI_Main-Menu.png",
+                                      "UI_tutorial_screen_1.png",
+                                      "UI_tutorial_screen_2.png",
+                                      "UI_tutorial_screen_3.png",
+                                      "UI_resolutions_0.png",
+                                      "UI_Options-Menu.png",
+                                      "UI_Credits.png",
+                                      "UI_Pause.png",
+                                      "UI_continue_menu.png",
+                                      "are_you_sure.png",
+                                      "OstraSplash.png",
+                                      "TeamSplash.png",
                                       "Cursor.png"};
     for (MenuButton button : AllButtons()) {
         for (const char* look : {"_Idle.png", "_Over.png"}) {
@@ -164,8 +170,7 @@ SceneRect QuadInScene(const QuadRect& q, Size s) {
     const double offsetX = (s.width - 1024) * 0.5;
     const double left = static_cast<int>(offsetX) / 2;
     const double width = static_cast<int>(s.width - offsetX);
-    return {left + q.left * width, q.top * s.height, left + q.right * width,
-            q.bottom * s.height};
+    return {left + q.left * width, q.top * s.height, left + q.right * width, q.bottom * s.height};
 }
 
 struct Shown {
@@ -178,8 +183,8 @@ std::vector<Shown> Everywhere() {
     for (const auto& b : kMainScreenButtons) {
         all.push_back({"main", &b});
     }
-    for (const auto& [menu, name] : {std::pair{&kMainSubScreens, "main"},
-                                     std::pair{&kPauseSubScreens, "pause"}}) {
+    for (const auto& [menu, name] :
+         {std::pair{&kMainSubScreens, "main"}, std::pair{&kPauseSubScreens, "pause"}}) {
         for (const auto& page : menu->tutorial) {
             for (const auto& b : page) {
                 all.push_back({name, &b});

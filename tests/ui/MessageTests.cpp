@@ -139,10 +139,10 @@ TEST_F(MessageTest, TheWideSizesMoveTheFrontMessage) {
         platform::Rect rect;
     };
     const Case cases[] = {
-        {1024, 768, true, kProducerRect},           {1024, 768, false, kProducerRect},
-        {1360, 768, true, {330, 530, 830, 330}},    {1360, 768, false, {940, 20, 1140, 120}},
-        {1680, 1050, true, {380, 700, 880, 500}},   {1680, 1050, false, {1260, 35, 1460, 135}},
-        {1920, 1080, true, {430, 730, 930, 530}},   {1920, 1080, false, {1410, 50, 1610, 150}},
+        {1024, 768, true, kProducerRect},         {1024, 768, false, kProducerRect},
+        {1360, 768, true, {330, 530, 830, 330}},  {1360, 768, false, {940, 20, 1140, 120}},
+        {1680, 1050, true, {380, 700, 880, 500}}, {1680, 1050, false, {1260, 35, 1460, 135}},
+        {1920, 1080, true, {430, 730, 930, 530}}, {1920, 1080, false, {1410, 50, 1610, 150}},
         {1280, 1024, false, kProducerRect},
     };
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "ui/MenuLayout.h"
+#include "ui/ScreenContext.h"
 
 namespace spec {
 

@@ -31,7 +31,8 @@ public:
         const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
         const float tx = Smooth(fx - ix), ty = Smooth(fy - iy);
         auto g = [&](int x, int y) {
-            return values_[((y % cells_ + cells_) % cells_) * cells_ + (x % cells_ + cells_) % cells_];
+            return values_[((y % cells_ + cells_) % cells_) * cells_ +
+                           (x % cells_ + cells_) % cells_];
         };
         const float top = g(ix, iy) * (1 - tx) + g(ix + 1, iy) * tx;
         const float bottom = g(ix, iy + 1) * (1 - tx) + g(ix + 1, iy + 1) * tx;
@@ -47,7 +48,8 @@ private:
 
 Mask RenderText(TTF_Font* font, const std::string& text) {
     Mask mask;
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered =
+        TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!rendered) {
         return mask;
     }
@@ -129,8 +131,8 @@ void Canvas::Paper(Colour base, uint32_t seed, float mottle, Box area) {
     // Fibres: short faint curls a little darker than the paper.
     Rng rng(seed + 7);
     const Colour fibre{base.r * 0.82f, base.g * 0.8f, base.b * 0.78f};
-    const int fibres = static_cast<int>(90 * (area.right - area.left) * (area.bottom - area.top) /
-                                        (lw_ * lh_));
+    const int fibres =
+        static_cast<int>(90 * (area.right - area.left) * (area.bottom - area.top) / (lw_ * lh_));
     for (int i = 0; i < fibres; ++i) {
         const float x = rng.Uniform(area.left + 30, area.right - 30);
         const float y = rng.Uniform(area.top + 30, area.bottom - 30);
@@ -140,8 +142,10 @@ void Canvas::Paper(Colour base, uint32_t seed, float mottle, Box area) {
 }
 
 void Canvas::Rect(float x0, float y0, float x1, float y1, Colour c, float alpha) {
-    const int tx0 = static_cast<int>(std::floor(x0 * sx_)), tx1 = static_cast<int>(std::ceil(x1 * sx_));
-    const int ty0 = static_cast<int>(std::floor(y0 * sy_)), ty1 = static_cast<int>(std::ceil(y1 * sy_));
+    const int tx0 = static_cast<int>(std::floor(x0 * sx_)),
+              tx1 = static_cast<int>(std::ceil(x1 * sx_));
+    const int ty0 = static_cast<int>(std::floor(y0 * sy_)),
+              ty1 = static_cast<int>(std::ceil(y1 * sy_));
     for (int y = ty0; y < ty1; ++y) {
         for (int x = tx0; x < tx1; ++x) {
             Blend(x, y, c, alpha);
@@ -150,8 +154,10 @@ void Canvas::Rect(float x0, float y0, float x1, float y1, Colour c, float alpha)
 }
 
 void Canvas::Ring(float cx, float cy, float r0, float r1, Colour c, float alpha) {
-    const int tx0 = static_cast<int>((cx - r1) * sx_) - 1, tx1 = static_cast<int>((cx + r1) * sx_) + 2;
-    const int ty0 = static_cast<int>((cy - r1) * sy_) - 1, ty1 = static_cast<int>((cy + r1) * sy_) + 2;
+    const int tx0 = static_cast<int>((cx - r1) * sx_) - 1,
+              tx1 = static_cast<int>((cx + r1) * sx_) + 2;
+    const int ty0 = static_cast<int>((cy - r1) * sy_) - 1,
+              ty1 = static_cast<int>((cy + r1) * sy_) + 2;
     const float soft = 1.0f / std::min(sx_, sy_);
     for (int y = ty0; y < ty1; ++y) {
         for (int x = tx0; x < tx1; ++x) {
@@ -186,8 +192,10 @@ void Canvas::Stroke(float x0, float y0, float x1, float y1, float width, Colour 
         const float w = width * (0.4f + 0.6f * std::sin(3.14159265f * t)) * 0.5f;
         const float cx = x0 + (x1 - x0) * t + rng.Uniform(-0.15f, 0.15f) * width;
         const float cy = y0 + (y1 - y0) * t + rng.Uniform(-0.15f, 0.15f) * width;
-        const int bx0 = static_cast<int>((cx - w) * sx_) - 1, bx1 = static_cast<int>((cx + w) * sx_) + 2;
-        const int by0 = static_cast<int>((cy - w) * sy_) - 1, by1 = static_cast<int>((cy + w) * sy_) + 2;
+        const int bx0 = static_cast<int>((cx - w) * sx_) - 1,
+                  bx1 = static_cast<int>((cx + w) * sx_) + 2;
+        const int by0 = static_cast<int>((cy - w) * sy_) - 1,
+                  by1 = static_cast<int>((cy + w) * sy_) + 2;
         for (int y = by0; y < by1; ++y) {
             for (int x = bx0; x < bx1; ++x) {
                 const int lx = x - tx0, ly = y - ty0;
@@ -210,8 +218,10 @@ void Canvas::Stroke(float x0, float y0, float x1, float y1, float width, Colour 
 Canvas::Box Canvas::DrawMask(const Mask& mask, float left, float top, float scale, Colour c,
                              float alpha) {
     const float right = left + mask.width * scale, bottom = top + mask.height * scale;
-    const int tx0 = static_cast<int>(std::floor(left * sx_)), tx1 = static_cast<int>(std::ceil(right * sx_));
-    const int ty0 = static_cast<int>(std::floor(top * sy_)), ty1 = static_cast<int>(std::ceil(bottom * sy_));
+    const int tx0 = static_cast<int>(std::floor(left * sx_)),
+              tx1 = static_cast<int>(std::ceil(right * sx_));
+    const int ty0 = static_cast<int>(std::floor(top * sy_)),
+              ty1 = static_cast<int>(std::ceil(bottom * sy_));
     // Each texel averages 4 x 4 samples of the mask, so shrunk text stays smooth.
     constexpr int kSamples = 4;
     for (int y = ty0; y < ty1; ++y) {
@@ -272,8 +282,8 @@ Canvas::Box Canvas::TextInBox(TTF_Font* font, const std::string& text, Box box, 
         return box;
     }
     const float inkW = static_cast<float>(x1 - x0 + 1), inkH = static_cast<float>(y1 - y0 + 1);
-    const float scale = std::min({(box.right - box.left) / inkW, (box.bottom - box.top) / inkH,
-                                  maxHeight / inkH});
+    const float scale =
+        std::min({(box.right - box.left) / inkW, (box.bottom - box.top) / inkH, maxHeight / inkH});
     const float cx = (box.left + box.right) * 0.5f, cy = (box.top + box.bottom) * 0.5f;
     const float left = cx - (x0 + inkW * 0.5f) * scale;
     const float top = cy - (y0 + inkH * 0.5f) * scale;

@@ -98,12 +98,13 @@ ButtonPlacement PlaceButton(MenuButton button) {
             // The quad on the screen, through the lighting stretch.
             const int w = kSizes[size][0], h = kSizes[size][1];
             const double offsetX = (w - 1024) * 0.5, k = h / kViewUnits;
-            const double pixelsWide = (q.right - q.left) * BandOf(w).width *
-                                      (LightingWidth(w, h, offsetX) * k / w);
+            const double pixelsWide =
+                (q.right - q.left) * BandOf(w).width * (LightingWidth(w, h, offsetX) * k / w);
             const double pixelsHigh = (q.bottom - q.top) * h * (780.0 * k / h);
             logAspect += std::log(pixelsWide / pixelsHigh);
             ++count;
-            placement.widestPixels = std::max(placement.widestPixels, static_cast<float>(pixelsWide));
+            placement.widestPixels =
+                std::max(placement.widestPixels, static_cast<float>(pixelsWide));
             placement.tallestPixels =
                 std::max(placement.tallestPixels, static_cast<float>(pixelsHigh));
         }

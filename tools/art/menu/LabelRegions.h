@@ -17,10 +17,10 @@ struct Region {
 };
 
 struct ButtonPlacement {
-    Region safe;               // clickable in every place the texture shows
-    float aspect = 1.0f;       // typical width / height on the screen
-    float widestPixels = 0;    // the largest on-screen width, at 1920 x 1080
-    float tallestPixels = 0;   // the largest on-screen height
+    Region safe;              // clickable in every place the texture shows
+    float aspect = 1.0f;      // typical width / height on the screen
+    float widestPixels = 0;   // the largest on-screen width, at 1920 x 1080
+    float tallestPixels = 0;  // the largest on-screen height
     std::vector<const ButtonLayout*> shownBy;
 };
 

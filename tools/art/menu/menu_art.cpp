@@ -8,9 +8,9 @@
 // The output is committed; run it again only after changing this tool or the
 // menus' hit boxes.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -115,10 +115,12 @@ void MakeButton(const ButtonArt& art) {
 
     for (bool over : {false, true}) {
         Canvas c(width, height, lw, lh);
-        const Canvas::Box ink = c.TextInBox(gBold, art.label, letters, maxHeight, over ? kRed : kInk);
+        const Canvas::Box ink =
+            c.TextInBox(gBold, art.label, letters, maxHeight, over ? kRed : kInk);
         if (over) {
             const float y = split + (label.bottom - split) * 0.5f;
-            const float stroke = std::min((label.bottom - split) * 0.5f, (ink.bottom - ink.top) * 0.14f);
+            const float stroke =
+                std::min((label.bottom - split) * 0.5f, (ink.bottom - ink.top) * 0.14f);
             c.Stroke(ink.left, y, ink.right, y, stroke, kInk, 17 + static_cast<int>(art.button));
         }
         Save(c, "Button_" + name + (over ? "_Over.png" : "_Idle.png"));
@@ -186,8 +188,7 @@ void TutorialPage(int page, const char* title, const std::vector<TutorialRow>& r
     c.Rect(0, 0, kW, 170, kNavy);
     c.Stroke(0, 172, kW, 168, 9, kInk, 130 + page);
     c.TextInBox(gBold, title, {80, 28, kW - 300, 140}, 110, kPaper);
-    c.TextInBox(gBold, std::to_string(page + 1) + " / 3", {kW - 260, 40, kW - 60, 130}, 80,
-                kPaper);
+    c.TextInBox(gBold, std::to_string(page + 1) + " / 3", {kW - 260, 40, kW - 60, 130}, 80, kPaper);
     float y = 230;
     for (const TutorialRow& row : rows) {
         c.TextAt(gBold, row.action, 110, y, 64, kRed);
@@ -212,7 +213,8 @@ void TutorialImages() {
                  "Shots land on the beat of the music: fire in time with it.");
     TutorialPage(2, "How to play: the waves",
                  {{"Pause", "P (press again to resume)", "Pad: START"},
-                  {"Quit", "Escape, or close the window", "Skip the splash screens: Space, Return or a click"}},
+                  {"Quit", "Escape, or close the window",
+                   "Skip the splash screens: Space, Return or a click"}},
                  "Survive the named waves of enemies, twenty-six in all.");
 }
 
@@ -272,8 +274,8 @@ void ContinueImage() {
     Canvas c = Screen(170, kRed);
     c.Paper(kPaper, 172, 0.035f, {0.2f * kW, 0.12f * kH, 0.8f * kW, 0.92f * kH});
     c.Stroke(0.2f * kW, 0.12f * kH, 0.8f * kW, 0.12f * kH, 10, kInk, 171);
-    c.TextInBox(gBold, "All twenty-six waves cleared!", {0.24f * kW, 0.17f * kH, 0.76f * kW, 0.3f * kH},
-                110, kInk);
+    c.TextInBox(gBold, "All twenty-six waves cleared!",
+                {0.24f * kW, 0.17f * kH, 0.76f * kW, 0.3f * kH}, 110, kInk);
     c.Text(gRegular, "Play on into the next cycle of waves,", 0.5f * kW, 0.41f * kH, 64, kInk);
     c.Text(gRegular, "or go back to the main menu.", 0.5f * kW, 0.48f * kH, 64, kInk);
     Save(c, "UI_continue_menu.png");
@@ -319,7 +321,8 @@ void SplashImages() {
     ostra.Fill({10 / 255.0f, 10 / 255.0f, 16 / 255.0f});
     for (int k = 0; k < 9; ++k) {
         const float a = 3.14159265f * (0.15f + 0.7f * k / 8);
-        ostra.Stroke(512, 400, 512 + 200 * std::cos(a), 400 - 200 * std::sin(a), 20, kPaper, 20 + k);
+        ostra.Stroke(512, 400, 512 + 200 * std::cos(a), 400 - 200 * std::sin(a), 20, kPaper,
+                     20 + k);
     }
     ostra.Ring(512, 400, 200, 214, kPaper);
     ostra.Rect(0, 402, 1024, 768, {10 / 255.0f, 10 / 255.0f, 16 / 255.0f});
