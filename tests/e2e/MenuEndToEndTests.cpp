@@ -35,8 +35,8 @@ struct Rgb {
 // strip, E above the middle (the first splash's dark sky). The lighting
 // darkens the picture away from the cursor, so colours are told apart by
 // their proportions.
-constexpr double kA[] = {0.03, 0.05}, kB[] = {0.03, 0.5}, kC[] = {0.258, 0.62},
-                 kD[] = {0.5, 0.30}, kE[] = {0.5, 0.12};
+constexpr double kA[] = {0.03, 0.05}, kB[] = {0.03, 0.5}, kC[] = {0.258, 0.62}, kD[] = {0.5, 0.30},
+                 kE[] = {0.5, 0.12};
 
 bool Red(Rgb c) {
     return c.r >= 30 && c.r >= 2 * c.g && c.r >= 2 * c.b;
@@ -81,7 +81,8 @@ protected:
         window_ = display_->WaitForWindow("Quillfen", 30s).value_or(0);
         ASSERT_NE(window_, 0u) << "no game window";
         e2e::Shell("xdotool windowfocus " + std::to_string(window_) + " >/dev/null 2>&1");
-        ASSERT_TRUE(WaitFor("the first splash", [&] { return Dark(At(kB)) && Dark(At(kE)); }, 40s));
+        ASSERT_TRUE(WaitFor(
+            "the first splash", [&] { return Dark(At(kB)) && Dark(At(kE)); }, 40s));
     }
 
     // The back buffer is shown scaled to fit the screen and centred; the

@@ -7,11 +7,7 @@
 
 namespace {
 
-using ui_testing::ScreenTest;
-using B = MenuButton;
-using Log = std::vector<std::string>;
-using Names = std::vector<std::string>;
-using Set = std::set<std::string>;
+using namespace ui_testing;
 
 constexpr auto k1024 = ResolutionClass::R1024x768;
 
@@ -22,8 +18,7 @@ protected:
         context.gameState = GameState::Paused;
     }
     void Frame(CursorPoint at, bool down = false) {
-        context.Clear();
-        context.Point(at.x, at.y, down);
+        context.Aim(at, down);
         window->ContinueMenu(context);
     }
 };
@@ -88,8 +83,7 @@ class DialogTest : public ScreenTest {
 protected:
     void SetUp() override { Fresh(); }
     ConfirmResult Frame(CursorPoint at, bool down = false) {
-        context.Clear();
-        context.Point(at.x, at.y, down);
+        context.Aim(at, down);
         return window->AreYouSure(context);
     }
 };

@@ -7,12 +7,7 @@
 
 namespace {
 
-using ui_testing::Look;
-using ui_testing::ScreenTest;
-using B = MenuButton;
-using Log = std::vector<std::string>;
-using Names = std::vector<std::string>;
-using Set = std::set<std::string>;
+using namespace ui_testing;
 
 constexpr ResolutionClass kOutside = ResolutionClass::None;
 
@@ -34,8 +29,7 @@ protected:
     void SetUp() override { Fresh(); }
 
     void Frame(CursorPoint at, bool down = false) {
-        context.Clear();
-        context.Point(at.x, at.y, down);
+        context.Aim(at, down);
         window->MainMenu(context);
     }
     Outcome Now() const {

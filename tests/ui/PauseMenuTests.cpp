@@ -7,12 +7,7 @@
 
 namespace {
 
-using ui_testing::Look;
-using ui_testing::ScreenTest;
-using B = MenuButton;
-using Log = std::vector<std::string>;
-using Names = std::vector<std::string>;
-using Set = std::set<std::string>;
+using namespace ui_testing;
 
 constexpr auto k1024 = ResolutionClass::R1024x768;
 
@@ -23,8 +18,7 @@ protected:
         context.gameState = GameState::Paused;
     }
     void Frame(CursorPoint at, bool down = false) {
-        context.Clear();
-        context.Point(at.x, at.y, down);
+        context.Aim(at, down);
         window->PauseMenu(context);
     }
     Names RootQueue(MenuButton over) const {

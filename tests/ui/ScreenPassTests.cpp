@@ -8,10 +8,7 @@
 
 namespace {
 
-using ui_testing::FakeScreenContext;
-using ui_testing::ScreenTest;
-using B = MenuButton;
-using Log = std::vector<std::string>;
+using namespace ui_testing;
 
 constexpr HitBox kBox{100, 200, 50, 80};
 

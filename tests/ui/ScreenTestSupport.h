@@ -19,6 +19,11 @@
 
 namespace ui_testing {
 
+using Log = std::vector<std::string>;
+using Names = std::vector<std::string>;
+using Set = std::set<std::string>;
+using B = MenuButton;
+
 // Records every effect in order: "hover", "clap", "mute", "unmute" and
 // "resume" for events (with "@<object>" when the object is not the usual
 // one), "sleep 160", "size 1920x1080 window" / "... full", "clock", "wave 3";
@@ -52,6 +57,11 @@ public:
     void Point(float x, float y, bool down = false) {
         cursor = CursorPoint{x, y};
         leftDown = down;
+    }
+    // A new frame: nothing logged or queued yet, the cursor at `at`.
+    void Aim(CursorPoint at, bool down) {
+        Clear();
+        Point(at.x, at.y, down);
     }
     // Forgets what was logged and queued.
     void Clear() {
