@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "input/InputDevices.h"
+#include "platform/InputState.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/GraphicsTestSupport.h"
 
@@ -16,12 +17,13 @@ protected:
         ASSERT_NE(g.created, nullptr) << g.window->lastError;
         devices.Init(g.window);
         id = g.window->hwnd->Id();
-        SDL_Event focus{};
-        focus.type = SDL_WINDOWEVENT;
-        focus.window.windowID = id;
-        focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-        Push(focus);
         platform::PumpMessages();
+    }
+    // The focus as the window manager would give it; other tests' windows on
+    // the same display may take the real one at any time.
+    void Poll() {
+        platform::LiveInput().focusWindowId = id;
+        devices.Poll();
     }
     void TearDown() override { devices.Shutdown(); }
 
@@ -45,16 +47,16 @@ protected:
 TEST_F(ClickSampling, AButtonLetGoDuringTheFrameReadsAsUpAtTheNextOne) {
     // The press arrives; the next frame's read sees it.
     Button(true);
-    devices.Poll();
+    Poll();
     EXPECT_TRUE(LeftDown());
     platform::PumpMessages();  // the frame's own pump, before the click's sleep
     // Let go while the frame sleeps: the next frame starts with it up.
     Button(false);
-    devices.Poll();
+    Poll();
     EXPECT_FALSE(LeftDown());
     // The pump still gets the release, and nothing changes.
     EXPECT_GE(platform::PumpMessages(), 1);
-    devices.Poll();
+    Poll();
     EXPECT_FALSE(LeftDown());
 }
 
@@ -64,7 +66,7 @@ TEST_F(ClickSampling, KeysAreReadAtTheFrameStartAndStillReachTheWindow) {
     e.key.windowID = id;
     e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
     Push(e);
-    devices.Poll();
+    Poll();
     EXPECT_EQ(devices.keys[platform::key::Escape], 0x80);
     EXPECT_FALSE(g.window->quitRequested);
     platform::PumpMessages();

@@ -239,15 +239,15 @@ void CreditsImage() {
     c.TextInBox(gBold, "Quillfen", {110, 40, 900, 190}, 150, kInk);
     c.TextAt(gRegular, "Made by the Quillfen team", 120, 200, 62, kRed);
     const std::pair<const char*, float> lines[] = {
-        {"Font", 300},
-        {"Cabin Sketch: SIL Open Font License 1.1", 360},
-        {"(DejaVu Sans where it is missing: DejaVu Fonts License)", 410},
-        {"Built with", 480},
-        {"SDL2 and SDL2_ttf: zlib License", 540},
-        {"FreeType: FreeType License", 590},
-        {"libepoxy and GLM: MIT License", 640},
-        {"TinyXML-2: zlib License", 690},
-        {"stb_image and stb_vorbis: public domain", 740},
+        {"Font", 285},
+        {"Cabin Sketch: SIL Open Font License 1.1", 340},
+        {"(DejaVu Sans where it is missing: DejaVu Fonts License)", 385},
+        {"Built with", 445},
+        {"SDL2 and SDL2_ttf: zlib License", 500},
+        {"FreeType (FreeType License) and HarfBuzz (MIT License), in SDL2_ttf", 545},
+        {"libepoxy and GLM: MIT License", 590},
+        {"TinyXML-2: zlib License", 635},
+        {"stb_image and stb_vorbis: public domain (or MIT License)", 680},
     };
     for (const auto& [text, y] : lines) {
         const bool heading = std::string(text) == "Font" || std::string(text) == "Built with";
