@@ -194,6 +194,7 @@ TEST_F(MenuLevelTest, TheCursorFollowsTheMouseAndDrivesTheMainMenu) {
 }
 
 TEST_F(MenuLevelTest, WithoutTheMouseArchetypeTheMenuIsStillDrawn) {
+    delete menu->archetypes["Mouse"];
     menu->archetypes.erase("Mouse");
     menu->Init();
     EXPECT_EQ(menu->cursor, nullptr);
