@@ -3,6 +3,8 @@
 // change inside a frame.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/ui/ScreenTestSupport.h"
 #include "ui/ScreenPass.h"
 
@@ -177,6 +179,69 @@ TEST(ScreenPassUnbound, AnUnboundPlayerIsDrawnWithTheFallbackTexture) {
     EXPECT_EQ(context.hoverArmed, 1);
     ASSERT_EQ(context.queue.size(), 1u);
     EXPECT_EQ(context.queue[0].texture, "");
+}
+
+// Every screen, at a size outside the four, with the button held anywhere:
+// no sound, no sleep, no change, the hover sound armed, the quads queued.
+class InertScreens : public ScreenTest {};
+
+TEST_F(InertScreens, EveryScreenIsInertOutsideTheFourSizes) {
+    struct Screen {
+        const char* name;
+        std::function<void(dxWindow&)> setUp;
+        std::function<void(dxWindow&, ScreenContext&)> run;
+    };
+    auto main = [](dxWindow& w, ScreenContext& c) { w.MainMenu(c); };
+    auto pause = [](dxWindow& w, ScreenContext& c) { w.PauseMenu(c); };
+    const Screen screens[] = {
+        {"main", [](dxWindow&) {}, main},
+        {"main quit", [](dxWindow& w) { w.menuState.mainQuitPending = true; }, main},
+        {"tutorial 0", [](dxWindow& w) { w.menuState.mainMenuScreen = 1; }, main},
+        {"tutorial 1",
+         [](dxWindow& w) {
+             w.menuState.mainMenuScreen = 1;
+             w.menuState.mainTutorialPage = 1;
+         },
+         main},
+        {"tutorial 2",
+         [](dxWindow& w) {
+             w.menuState.mainMenuScreen = 1;
+             w.menuState.mainTutorialPage = 2;
+         },
+         main},
+        {"options", [](dxWindow& w) { w.menuState.mainMenuScreen = 2; }, main},
+        {"credits", [](dxWindow& w) { w.menuState.mainMenuScreen = 3; }, main},
+        {"pause root", [](dxWindow&) {}, pause},
+        {"pause quit", [](dxWindow& w) { w.menuState.pauseQuitPending = true; }, pause},
+        {"pause options", [](dxWindow& w) { w.menuState.pauseScreen = 1; }, pause},
+        {"pause tutorial", [](dxWindow& w) { w.menuState.pauseScreen = 2; }, pause},
+        {"pause credits", [](dxWindow& w) { w.menuState.pauseScreen = 3; }, pause},
+        {"continue", [](dxWindow&) {}, [](dxWindow& w, ScreenContext& c) { w.ContinueMenu(c); }},
+    };
+    for (const Screen& screen : screens) {
+        Fresh();
+        screen.setUp(*window);
+        context.SetClass(ResolutionClass::None);
+        const MenuScreenState before = window->menuState;
+        for (float x = 0; x <= 1024; x += 16) {
+            for (float y = 0; y <= 768; y += 16) {
+                context.Aim({x, y}, true);
+                context.hoverArmed = 0;
+                screen.run(*window, context);
+                ASSERT_EQ(context.log, Log{}) << screen.name << " " << x << "," << y;
+                ASSERT_EQ(context.hoverArmed, 1) << screen.name;
+                ASSERT_FALSE(context.queue.empty()) << screen.name;
+            }
+        }
+        EXPECT_EQ(Over(), Set{}) << screen.name;
+        const MenuScreenState& after = window->menuState;
+        EXPECT_EQ(after.mainMenuScreen, before.mainMenuScreen) << screen.name;
+        EXPECT_EQ(after.mainTutorialPage, before.mainTutorialPage) << screen.name;
+        EXPECT_EQ(after.pauseScreen, before.pauseScreen) << screen.name;
+        EXPECT_EQ(after.mainQuitPending, before.mainQuitPending) << screen.name;
+        EXPECT_EQ(context.nextLevel, LevelIndex::Menu) << screen.name;
+        EXPECT_EQ(context.muted, 0) << screen.name;
+    }
 }
 
 }  // namespace
