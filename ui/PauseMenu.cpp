@@ -44,6 +44,7 @@ void dxWindow::PauseRoot(ScreenPass& pass, bool& resume) {
     using B = MenuButton;
     ScreenContext& context = pass.Context();
     MenuScreenState& s = menuState;
+    const auto& [resumeButton, credits, options, tutorial, mainMenu, quit] = kPauseRootButtons;
     if (s.pauseQuitPending || s.pauseMenuPending) {
         const ConfirmResult answer = AreYouSure(context);
         // The answer is for the quit when that question is open.
@@ -59,7 +60,6 @@ void dxWindow::PauseRoot(ScreenPass& pass, bool& resume) {
             pending = false;
         }
     } else {
-        const auto& [resumeButton, credits, options, tutorial, mainMenu, quit] = kPauseRootButtons;
         // Entry 0 of the latches gates the resume click; the buttons after it
         // write it too, so it holds only after some of their clicks.
         bool& resumeLatch = menuLatches[0];
@@ -91,7 +91,7 @@ void dxWindow::PauseRoot(ScreenPass& pass, bool& resume) {
         pass.Rearm({B::Menu_Options, B::Menu_Tutorial, B::Pause_Resume, B::Main_Menu, B::Menu_Quit,
                     B::Menu_Credits});
     }
-    const auto& [resumeButton, credits, options, tutorial, mainMenu, quit] = kPauseRootButtons;
+    // Queued in another order than tested: "Menu_Options" before "Menu_Credits".
     for (const ButtonLayout* button :
          {&resumeButton, &options, &credits, &tutorial, &mainMenu, &quit}) {
         pass.QueueButton(*button);
