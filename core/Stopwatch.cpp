@@ -32,6 +32,10 @@ void Stopwatch::Pause() {
 }
 
 void Stopwatch::Resume() {
+    // Resuming a running stopwatch would drop the time since its start.
+    if (!paused) {
+        return;
+    }
     start = Now();
     paused = 0;
 }

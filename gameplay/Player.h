@@ -21,6 +21,19 @@ struct TrailPoint {
     QuadVertex vertices[2];
 };
 
+namespace Vyk::Object {
+class Transform;
+}
+namespace Vyk::Graphics {
+class GraphicsComponent;
+}
+namespace Vyk::Physics {
+class PhysicsComponent;
+}
+namespace Vyk::Input {
+class InputComponent;
+}
+
 namespace Vyk {
 
 class Bullet;
@@ -84,6 +97,49 @@ public:
     float driftStep = 0.3f;
     float driftDecay = 0.7f;
     Vector2 drift;  // sets the trail's width; does not move the player
+    // The beat the pad's trigger last fired on (-1: none yet); the pad keeps
+    // its own, as the "Shoot" behaviour keeps the Playing level's copy.
+    int padBeatFired = -1;
+
+    static constexpr int kMaxTrailPoints = 60;
+    // Death fireworks stop being made at this many live explosions, which
+    // keeps a dying frame within the scene pass's quads.
+    static constexpr int kMaxFireworks = 40;
+    static constexpr int kBlinkMs = 800;
+
+private:
+    // The components a step works on; a player without any of them never steps.
+    struct Parts {
+        Vyk::Object::Transform* transform;
+        Vyk::Graphics::GraphicsComponent* graphics;
+        Vyk::Physics::PhysicsComponent* physics;
+        Vyk::Input::InputComponent* input;
+    };
+
+    // One fixed step; false when it ended in death.
+    bool Step(const Parts& parts);
+    void DeathFireworks(const Parts& parts);
+    void AgeExplosions();
+    void AgeBullets();
+    void Burst(const Vyk::Object::Transform& bomb);
+    void TakeDamage();
+    void LosePowerUp();
+    void Die(Vyk::Graphics::GraphicsComponent& graphics);
+    void Regenerate();
+    void BlinkAfterHit(const Parts& parts);
+    void PadStep(const Parts& parts);
+    void KeyboardStep(const Parts& parts);
+
+    // The gate every pattern passes before it makes a bullet: below the
+    // skin's bullet limit, the beat allowed, not yet fired this beat, aimed.
+    // Passing it marks the beat as fired.
+    bool OpenGate(bool beatAllows);
+    // One bullet of a pattern from `from` along d (screen orientation, y
+    // down). A weaving bullet (with a wave factor) weaves about the line
+    // from the player's centre.
+    void AddBullet(Vector2 from, Vector2 d, int kind, const float* waveFactor = nullptr);
+    Vector2 OffsetStart() const;
+    static void PostShot();
 };
 
 }  // namespace Vyk

@@ -72,6 +72,11 @@ void TogglePause(Vyk::Object::GameObject*, std::string&) {
         gEngine->pauseCooldown = 0;
         soundkit::PostEvent(EventResume, SoundObjectGameMusic);
         playing->levelClock.Resume();
+        // Play that goes on after the last wave needs the next wave announced,
+        // as the continue screen does.
+        if (playing->waveManager.state == WaveState::Won) {
+            playing->waveManager.state = WaveState::WaveCleared;
+        }
     }
 }
 

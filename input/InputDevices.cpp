@@ -1,7 +1,5 @@
 #include "input/InputDevices.h"
 
-#include <cstring>
-
 #include "graphics/dxWindow.h"
 #include "platform/Cursor.h"
 #include "platform/InputState.h"
@@ -18,6 +16,18 @@ void InputDevices::Init(dxWindow* gameWindow) {
     }
 }
 
+namespace {
+
+// Down now, or pressed since the last read: a tap between two polls is seen
+// for one poll. Reading takes the press.
+uint8_t ReadDown(uint8_t state, bool& pressedSinceRead) {
+    const uint8_t down = pressedSinceRead ? uint8_t{0x80} : state;
+    pressedSinceRead = false;
+    return down;
+}
+
+}  // namespace
+
 bool InputDevices::HasFocus() const {
     return windowId != 0 && platform::LiveInput().focusWindowId == windowId;
 }
@@ -26,29 +36,33 @@ void InputDevices::Poll() {
     if (!window) {
         return;  // never initialised: no device, no input
     }
+    // Every event so far counts in this frame; their window messages wait
+    // for the engine's update.
+    platform::PumpInput();
     if (window->hwnd) {
         windowId = window->hwnd->Id();
     }
-    // The state as it is now: the pump of the last frame ran before any
-    // sleep that frame made, so a button let go since then reads as up.
-    platform::SampleHeldInput();
     UpdateCursorVisibility();
 
     platform::InputState& live = platform::LiveInput();
     mouseState = MouseState{};
-    if (!HasFocus()) {
-        // A key or button held when the focus went must not stay down (menu
-        // buttons would click every frame); nothing is read in the background.
-        std::memset(keys, 0, sizeof keys);
-        live.mouseDx = live.mouseDy = live.wheel = 0;
-        return;
+    const bool focused = HasFocus();
+    // A key or button held when the focus went must not stay down (menu
+    // buttons would click every frame); nothing is read in the background.
+    for (int k = 0; k < 256; ++k) {
+        const uint8_t down = ReadDown(live.keys[k], live.keyPressed[k]);
+        keys[k] = focused ? down : 0;
     }
-    mouseState.lX = live.mouseDx;
-    mouseState.lY = live.mouseDy;
-    mouseState.lZ = live.wheel;
+    for (int b = 0; b < 4; ++b) {
+        const uint8_t down = ReadDown(live.mouseButtons[b], live.buttonPressed[b]);
+        mouseState.rgbButtons[b] = focused ? down : 0;
+    }
+    if (focused) {
+        mouseState.lX = live.mouseDx;
+        mouseState.lY = live.mouseDy;
+        mouseState.lZ = live.wheel;
+    }
     live.mouseDx = live.mouseDy = live.wheel = 0;
-    std::memcpy(keys, live.keys, sizeof keys);
-    std::memcpy(mouseState.rgbButtons, live.mouseButtons, sizeof mouseState.rgbButtons);
 }
 
 void InputDevices::UpdateCursorVisibility() {

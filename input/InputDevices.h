@@ -16,8 +16,11 @@ class InputDevices {
 public:
     // Binds the devices to the game window and starts the pads.
     void Init(dxWindow* window);
-    // Cursor visibility, then the key and button state. While the game
-    // window lacks the focus every key and button reads as up.
+    // Takes every pending platform event into the input state, then sets
+    // the cursor visibility and reads the key and button state. A key or
+    // button pressed and released since the last poll reads down for this
+    // one. While the game window lacks the focus every key and button reads
+    // as up.
     void Poll();
     void Shutdown();
 

@@ -35,6 +35,9 @@ void NetworkHost::AnswerConnectRequest(Message request) {
         !peer->SetPeerAddress(*port, *address)) {
         return;
     }
+    // Connected: from now on only this client is heard, so nobody else on
+    // the network can set its values or take its place.
+    peer->SetAcceptAny(false);
     std::printf("Recived Connect Request From: %s:%d\n", address->c_str(),
                 static_cast<int>(static_cast<uint16_t>(*port)));
     std::fflush(stdout);

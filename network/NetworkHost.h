@@ -1,6 +1,8 @@
 #pragma once
 // The hosting side: answers connect requests, announces itself until the
-// first one is answered, and reads the client's values.
+// first one is answered, and reads the client's values. Once it has answered
+// a request it hears only that client (a repeated request from it is
+// answered again).
 #include <cstdint>
 #include <memory>
 

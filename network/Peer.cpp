@@ -150,8 +150,8 @@ void Peer::HandleReliable(const Message& message, const Endpoint& sender) {
     bool room = false;
     {
         std::lock_guard lock(receivedMutex_);
-        auto match = std::find_if(received_.begin(), received_.end(), [&](const PendingMessage& p) {
-            return p.message.GetSeq() == sequence && p.endpoint == sender;
+        auto match = std::find_if(received_.begin(), received_.end(), [&](const ReceivedEntry& r) {
+            return r.sequence == sequence && r.sender == sender;
         });
         if (match != received_.end()) {
             match->timer.Start();
@@ -160,7 +160,7 @@ void Peer::HandleReliable(const Message& message, const Endpoint& sender) {
         room = received_.size() < kMaxReceived;
     }
     if (duplicate) {
-        QueueAck(sequence);
+        QueueAck(sequence, sender);
         return;
     }
     // Unacknowledged, a message that finds no room is sent again later.
@@ -170,9 +170,9 @@ void Peer::HandleReliable(const Message& message, const Endpoint& sender) {
     {
         // Only this thread adds entries, so none for this key appeared meanwhile.
         std::lock_guard lock(receivedMutex_);
-        received_.emplace_back(message, sender);
+        received_.emplace_back(sender, sequence);
     }
-    QueueAck(sequence);
+    QueueAck(sequence, sender);
 }
 
 bool Peer::Deliver(const Message& message) {
@@ -184,12 +184,12 @@ bool Peer::Deliver(const Message& message) {
     return true;
 }
 
-void Peer::QueueAck(int32_t sequence) {
+void Peer::QueueAck(int32_t sequence, const Endpoint& sender) {
     Message ack = ControlMessage(MessageKind::Ack);
     ack.SetSeq(sequence);
     std::lock_guard lock(outgoingMutex_);
     if (outgoing_.size() < kMaxOutgoing) {
-        outgoing_.push_back(ack);
+        outgoing_.push_back({std::move(ack), sender});
     }
 }
 
@@ -205,18 +205,31 @@ bool Peer::PumpOutgoing() {
 
     Packet packet;
     std::vector<Packet> announcements;
+    // Acknowledgements for senders other than the remote peer, one packet
+    // per sender and packing limit.
+    std::vector<std::pair<Endpoint, Packet>> answers;
     std::vector<PendingMessage> numbered;
     std::vector<int32_t> resent;
     std::optional<Endpoint> remote;
-    bool sendPacket = false;
     {
         std::lock_guard lock(outgoingMutex_);
         remote = remote_;
-        sendPacket = remote && !outgoing_.empty();
         for (auto it = outgoing_.begin(); it != outgoing_.end();) {
-            Message& m = *it;
+            Message& m = it->message;
             if (m.GetKind() == MessageKind::Announce) {
                 announcements.emplace_back().Append(m);
+                it = outgoing_.erase(it);
+                continue;
+            }
+            if (it->to && it->to != remote) {
+                auto answer = std::find_if(answers.rbegin(), answers.rend(),
+                                           [&](const auto& a) { return a.first == *it->to; });
+                if (answer == answers.rend() ||
+                    answer->second.Length() + m.GetSize() > kPackingLimit) {
+                    answers.emplace_back(*it->to, Packet());
+                    answer = answers.rbegin();
+                }
+                answer->second.Append(m);
                 it = outgoing_.erase(it);
                 continue;
             }
@@ -265,7 +278,10 @@ bool Peer::PumpOutgoing() {
     for (const Packet& a : announcements) {
         socket_->SendTo({a.Data(), a.WireSize()}, broadcast_);
     }
-    if (sendPacket) {
+    for (const auto& [to, answer] : answers) {
+        socket_->SendTo({answer.Data(), answer.WireSize()}, to);
+    }
+    if (remote && !packet.IsEmpty()) {
         socket_->SendTo({packet.Data(), packet.WireSize()}, *remote);
     }
 
@@ -294,9 +310,9 @@ void Peer::QueueResends() {
     }
     if (!resends.empty()) {
         std::lock_guard lock(outgoingMutex_);
-        for (const Message& m : resends) {
+        for (Message& m : resends) {
             if (outgoing_.size() < kMaxOutgoing) {
-                outgoing_.push_back(m);
+                outgoing_.push_back({std::move(m), std::nullopt});
             }
         }
     }
@@ -305,8 +321,8 @@ void Peer::QueueResends() {
 void Peer::ExpireReceived() {
     // An entry lives 10 s after its last copy arrived; every expired one goes.
     std::lock_guard lock(receivedMutex_);
-    received_.remove_if([](const PendingMessage& p) {
-        return p.timer.GetSecondsSinceStart() > kReceivedLifetimeSeconds;
+    received_.remove_if([](const ReceivedEntry& r) {
+        return r.timer.GetSecondsSinceStart() > kReceivedLifetimeSeconds;
     });
 }
 
@@ -346,7 +362,7 @@ bool Peer::QueueOutgoing(const Message& message) {
     if (outgoing_.size() >= kMaxOutgoing) {
         return false;
     }
-    outgoing_.push_back(message);
+    outgoing_.push_back({message, std::nullopt});
     return true;
 }
 

@@ -5,6 +5,11 @@
 // datagram for the remote peer, broadcasts announcements and resends what
 // went unacknowledged. The game thread only queues, takes delivered messages
 // and sets the remote address.
+//
+// An acknowledgement goes to the endpoint that sent the message it answers,
+// in a datagram of its own unless that is the remote peer; announcements go
+// to the broadcast address and everything else to the remote address. A tick
+// with nothing to send sends nothing.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -32,8 +37,7 @@ struct PeerConfig {
     int receiveTimeoutMs = 50;
 };
 
-// A reliable message kept until acknowledged (sent) or to recognise its
-// copies (received), with the endpoint it went to or came from.
+// A reliable message kept until acknowledged, with the endpoint it went to.
 struct PendingMessage {
     explicit PendingMessage(const Message& m, const platform::net::Endpoint& peer = {})
         : message(m), endpoint(peer) {}
@@ -42,6 +46,23 @@ struct PendingMessage {
     Timer timer;  // started when the entry is made
     int32_t retries = 0;
     platform::net::Endpoint endpoint;
+};
+
+// A reliable message received recently: only what recognising its copies
+// needs, never the message itself.
+struct ReceivedEntry {
+    ReceivedEntry(const platform::net::Endpoint& from, int32_t seq) : sender(from), sequence(seq) {}
+
+    platform::net::Endpoint sender;
+    int32_t sequence;
+    Timer timer;  // restarted by every copy
+};
+
+// A message waiting for the send pump. `to` is set on acknowledgements only:
+// the endpoint that sent what they answer.
+struct OutgoingMessage {
+    Message message;
+    std::optional<platform::net::Endpoint> to;
 };
 
 struct PeerCounts {
@@ -111,13 +132,13 @@ private:
     void Handle(const Message& message, const platform::net::Endpoint& sender);
     void HandleReliable(const Message& message, const platform::net::Endpoint& sender);
     bool Deliver(const Message& message);
-    void QueueAck(int32_t sequence);
+    void QueueAck(int32_t sequence, const platform::net::Endpoint& sender);
     void QueueResends();
     void ExpireReceived();
 
     // Lock order: none. Each mutex is taken alone, so no two can deadlock.
     std::list<PendingMessage> unacked_;   // unackedMutex_
-    std::list<PendingMessage> received_;  // receivedMutex_
+    std::list<ReceivedEntry> received_;   // receivedMutex_
     std::vector<uint8_t> receiveBuffer_;  // receive thread only
     mutable std::mutex outgoingMutex_;
     mutable std::mutex incomingMutex_;
@@ -128,9 +149,9 @@ private:
     std::atomic<bool> acceptAny_;
     std::atomic<bool> closed_{false};
     std::atomic<bool> stopping_{false};
-    std::deque<Message> incoming_;  // incomingMutex_
-    std::deque<Message> outgoing_;  // outgoingMutex_
-    uint32_t nextSequence_;         // send thread only; wraps
+    std::deque<Message> incoming_;          // incomingMutex_
+    std::deque<OutgoingMessage> outgoing_;  // outgoingMutex_
+    uint32_t nextSequence_;                 // send thread only; wraps
     platform::net::Endpoint broadcast_;
     const std::string ownAddress_;
     std::string serverAddress_;  // incomingMutex_

@@ -7,7 +7,7 @@ namespace {
 // Without the video subsystem SDL keeps no cursor state, so the visibility
 // the game asked for is kept here too.
 bool gVisible = true;
-int gChanges = 0;
+CursorObserver gObserver = nullptr;
 
 bool VideoRunning() {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0;
@@ -26,20 +26,16 @@ void SetSystemCursorVisible(bool visible) {
         return;
     }
     gVisible = visible;
-    ++gChanges;
+    if (gObserver) {
+        gObserver(visible);
+    }
     if (VideoRunning()) {
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
 }
 
-namespace cursor_testing {
-int VisibilityChanges() {
-    return gChanges;
+void SetCursorObserver(CursorObserver observer) {
+    gObserver = observer;
 }
-void Reset() {
-    SetSystemCursorVisible(true);
-    gChanges = 0;
-}
-}  // namespace cursor_testing
 
 }  // namespace platform

@@ -2,13 +2,13 @@
 // The system mouse cursor's visibility over the game window.
 namespace platform {
 
-// Starts visible. Each call that changes the visibility counts once.
+// Starts visible.
 bool SystemCursorVisible();
 void SetSystemCursorVisible(bool visible);
 
-namespace cursor_testing {
-int VisibilityChanges();
-void Reset();  // visible again, count back to 0
-}  // namespace cursor_testing
+// Told of every call that changes the visibility (tests count them); null
+// for nobody, as in the game.
+using CursorObserver = void (*)(bool visible);
+void SetCursorObserver(CursorObserver observer);
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 
 #include <stb/stb_image.h>
 
+#include <cstdlib>
+#include <deque>
 #include <map>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "platform/Files.h"
 #include "platform/InputState.h"
 #include "platform/KeyCodes.h"
+#include "platform/WindowHooks.h"
 
 namespace platform {
 namespace {
@@ -19,8 +22,6 @@ std::map<uint32_t, Window*>& Windows() {
     static std::map<uint32_t, Window*> windows;
     return windows;
 }
-
-int gLiveContexts = 0;
 
 Window* FindWindow(uint32_t id) {
     auto it = Windows().find(id);
@@ -52,7 +53,54 @@ void TrackCursor(uint32_t windowId, int x, int y) {
     LiveInput().cursorY = r.top + y;
 }
 
-void HandleWindowEvent(const SDL_WindowEvent& e) {
+// The input side of an event: the key, button, cursor and focus state that
+// the devices read. Applied once per event, as soon as the event is taken.
+void ApplyInput(const SDL_Event& e) {
+    InputState& input = LiveInput();
+    switch (e.type) {
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                input.focusWindowId = e.window.windowID;
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
+                       input.focusWindowId == e.window.windowID) {
+                input.focusWindowId = 0;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const int code = KeyCodeFromScancode(e.key.keysym.scancode);
+            if (code > 0 && code < 256) {
+                const bool down = e.type == SDL_KEYDOWN;
+                input.keys[code] = down ? 0x80 : 0;
+                input.keyPressed[code] = input.keyPressed[code] || down;
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int index = MouseButtonIndex(e.button.button);
+            if (index >= 0) {
+                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                input.mouseButtons[index] = down ? 0x80 : 0;
+                input.buttonPressed[index] = input.buttonPressed[index] || down;
+            }
+            TrackCursor(e.button.windowID, e.button.x, e.button.y);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            input.mouseDx += e.motion.xrel;
+            input.mouseDy += e.motion.yrel;
+            TrackCursor(e.motion.windowID, e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEWHEEL:
+            input.wheel += e.wheel.y;
+            break;
+        default:
+            break;
+    }
+}
+
+void DeliverWindowEvent(const SDL_WindowEvent& e) {
     Window* w = FindWindow(e.windowID);
     if (!w) {
         return;
@@ -72,13 +120,9 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
             w->OnMinimized(false);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            LiveInput().focusWindowId = e.windowID;
             w->Deliver({MessageKind::Activate, 0, true});
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (LiveInput().focusWindowId == e.windowID) {
-                LiveInput().focusWindowId = 0;
-            }
             w->Deliver({MessageKind::Activate, 0, false});
             break;
         default:
@@ -86,38 +130,8 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
     }
 }
 
-// What a key, button or motion event leaves held, and where the cursor is:
-// the same whenever it is applied, so an event may be applied early.
-void ApplyHeldState(const SDL_Event& e) {
-    InputState& input = LiveInput();
-    switch (e.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            int code = KeyCodeFromScancode(e.key.keysym.scancode);
-            if (code > 0 && code < 256) {
-                input.keys[code] = e.type == SDL_KEYDOWN ? 0x80 : 0;
-            }
-            break;
-        }
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            int index = MouseButtonIndex(e.button.button);
-            if (index >= 0) {
-                input.mouseButtons[index] = e.type == SDL_MOUSEBUTTONDOWN ? 0x80 : 0;
-            }
-            TrackCursor(e.button.windowID, e.button.x, e.button.y);
-            break;
-        }
-        case SDL_MOUSEMOTION:
-            TrackCursor(e.motion.windowID, e.motion.x, e.motion.y);
-            break;
-        default:
-            break;
-    }
-}
-
-void HandleEvent(const SDL_Event& e) {
-    InputState& input = LiveInput();
+// The window side of an event: the messages the window procedure handles.
+void DeliverMessages(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             // A termination request ends the game like a closed window.
@@ -128,60 +142,116 @@ void HandleEvent(const SDL_Event& e) {
             }
             break;
         case SDL_WINDOWEVENT:
-            HandleWindowEvent(e.window);
+            DeliverWindowEvent(e.window);
             break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            ApplyHeldState(e);
-            int code = KeyCodeFromScancode(e.key.keysym.scancode);
-            if (e.type == SDL_KEYDOWN && code > 0) {
+        case SDL_KEYDOWN: {
+            const int code = KeyCodeFromScancode(e.key.keysym.scancode);
+            if (code > 0) {
                 if (Window* w = FindWindow(e.key.windowID)) {
                     w->Deliver({MessageKind::KeyDown, code});
                 }
             }
             break;
         }
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            ApplyHeldState(e);
-            break;
-        case SDL_MOUSEMOTION:
-            input.mouseDx += e.motion.xrel;
-            input.mouseDy += e.motion.yrel;
-            ApplyHeldState(e);
-            break;
-        case SDL_MOUSEWHEEL:
-            input.wheel += e.wheel.y;
-            break;
         default:
             break;
     }
 }
 
-}  // namespace
+// Events whose input PumpInput has applied and whose messages wait for the
+// next PumpMessages, oldest first. Bounded: beyond the limit, events wait in
+// SDL's own queue until the messages are pumped.
+constexpr size_t kMaxHeldEvents = 4096;
+std::deque<SDL_Event>& HeldEvents() {
+    static std::deque<SDL_Event> held;
+    return held;
+}
 
-namespace window_testing {
-Faults& NextFaults() {
-    static Faults faults;
-    return faults;
-}
-int LiveWindows() {
-    return static_cast<int>(Windows().size());
-}
-int LiveContexts() {
-    return gLiveContexts;
-}
-}  // namespace window_testing
+WindowHooks* gHooks = nullptr;
 
-bool Window::RegisterClass() {
-    if (window_testing::NextFaults().failRegister) {
-        window_testing::NextFaults().failRegister = false;
+bool Fails(WindowStep step) {
+    return gHooks && gHooks->Fails(step);
+}
+void Count(WindowStep step, int change) {
+    if (gHooks) {
+        gHooks->Counted(step, change);
+    }
+}
+
+bool IsHeadlessDriver(const char* name) {
+    for (const char* headless : {"offscreen", "dummy", "evdev"}) {
+        if (SDL_strcasecmp(name, headless) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Named(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// A display that is there but refuses for a moment (an X server starts
+// afresh when its last client leaves) is asked again before giving up.
+bool InitVideo() {
+    constexpr int kTries = 10;
+    constexpr Uint32 kPauseMs = 100;
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+            return true;
+        }
+        if (attempt == kTries || !(Named("DISPLAY") || Named("WAYLAND_DISPLAY"))) {
+            return false;
+        }
+        SDL_Delay(kPauseMs);
+    }
+}
+
+// Without a display SDL falls back to drivers that show nothing, and the
+// game would run unseen; only a driver the user named may be one of those.
+bool StartVideo() {
+    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (named != nullptr && *named != '\0') {
+        return InitVideo();
+    }
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (name != nullptr && !IsHeadlessDriver(name)) {
+            drivers += (drivers.empty() ? "" : ",") + std::string(name);
+        }
+    }
+    if (drivers.empty()) {
         return false;
     }
-    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    // Tried in SDL's order; over an empty SDL_VIDEODRIVER too.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+    const bool started = InitVideo();
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return started;
+}
+
+}  // namespace
+
+bool WindowHooks::Fails(WindowStep) {
+    return false;
+}
+void WindowHooks::Counted(WindowStep, int) {}
+
+void SetWindowHooks(WindowHooks* hooks) {
+    gHooks = hooks;
+}
+
+bool Window::RegisterClass() {
+    if (Fails(WindowStep::Register)) {
+        return false;
+    }
+    return StartVideo();
 }
 
 void Window::UnregisterClass() {
+    HeldEvents().clear();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -196,8 +266,7 @@ bool Window::DesktopMode(DisplayMode& mode) {
 
 std::unique_ptr<Window> Window::Create(const std::string& title, int clientWidth, int clientHeight,
                                        Handler handler) {
-    if (window_testing::NextFaults().failCreate) {
-        window_testing::NextFaults().failCreate = false;
+    if (Fails(WindowStep::Create)) {
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -217,15 +286,17 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int clientWidth
     w->id_ = SDL_GetWindowID(sdl);
     w->handler_ = std::move(handler);
     Windows()[w->id_] = w.get();
+    Count(WindowStep::Create, +1);
     return w;
 }
 
 Window::~Window() {
     if (glContext_) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
-        --gLiveContexts;
+        Count(WindowStep::Context, -1);
     }
     Windows().erase(id_);
+    Count(WindowStep::Create, -1);
     if (window_) {
         SDL_DestroyWindow(window_);
     }
@@ -315,8 +386,7 @@ int Window::RefreshRate() const {
 }
 
 bool Window::CreateGLContext() {
-    if (window_testing::NextFaults().failContext) {
-        window_testing::NextFaults().failContext = false;
+    if (Fails(WindowStep::Context)) {
         return false;
     }
     if (glContext_) {
@@ -327,7 +397,7 @@ bool Window::CreateGLContext() {
         return false;
     }
     glContext_ = context;
-    ++gLiveContexts;
+    Count(WindowStep::Context, +1);
     vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     lastPresentCounter_ = PerformanceCounter();
     return true;
@@ -371,17 +441,18 @@ void Window::Deliver(const WindowMessage& message) {
     }
 }
 
-void SampleHeldInput() {
+int PumpInput() {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
-        return;
+        return 0;
     }
-    SDL_PumpEvents();
-    // Peeked, not taken: the message pump still handles every event.
-    SDL_Event events[128];
-    const int count = SDL_PeepEvents(events, 128, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_MOUSEBUTTONUP);
-    for (int i = 0; i < count; ++i) {
-        ApplyHeldState(events[i]);
+    int taken = 0;
+    SDL_Event e;
+    while (HeldEvents().size() < kMaxHeldEvents && SDL_PollEvent(&e)) {
+        ApplyInput(e);
+        HeldEvents().push_back(e);
+        ++taken;
     }
+    return taken;
 }
 
 int PumpMessages(PumpMode mode) {
@@ -389,9 +460,17 @@ int PumpMessages(PumpMode mode) {
         return 0;
     }
     int handled = 0;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        HandleEvent(e);
+    for (;;) {
+        SDL_Event e;
+        if (!HeldEvents().empty()) {
+            e = HeldEvents().front();  // its input is in the state already
+            HeldEvents().pop_front();
+        } else if (SDL_PollEvent(&e)) {
+            ApplyInput(e);
+        } else {
+            break;
+        }
+        DeliverMessages(e);
         ++handled;
         if (mode == PumpMode::One) {
             break;

@@ -1,7 +1,7 @@
 #pragma once
-// The game window and its OpenGL 3.3 core context, on SDL2. The message pump
-// turns SDL events into the few window messages the game handles and keeps
-// the input state up to date.
+// The game window and its OpenGL 3.3 core context, on SDL2. The event pumps
+// keep the input state up to date and turn SDL events into the few window
+// messages the game handles. Tests reach the layer through WindowHooks.h.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -100,25 +100,16 @@ private:
     int64_t lastPresentCounter_ = 0;
 };
 
-// Brings the held keys and buttons and the cursor position up to the events
-// queued so far, as reading the devices would, without handling the events
-// (the message pump still does, later in the frame).
-void SampleHeldInput();
-
+// Events reach the game in two halves. PumpInput takes every pending event
+// into the key, button, cursor and focus state at once (the input devices
+// call it as they read that state, so a frame reads every event that came
+// before it); the events' window messages wait, in order, for PumpMessages,
+// which the engine's update calls. PumpMessages also takes and handles
+// events that arrived since. Both run on the game thread.
+int PumpInput();  // returns how many events it took
 enum class PumpMode { All, One };
-// Handles pending events: all of them, or at most one. Returns how many.
+// Delivers the messages of pending events: all of them, or at most one.
+// Returns how many events it handled.
 int PumpMessages(PumpMode mode = PumpMode::All);
-
-// Test seams: make the next start-up steps fail, and count what was made.
-namespace window_testing {
-struct Faults {
-    bool failRegister = false;
-    bool failCreate = false;
-    bool failContext = false;
-};
-Faults& NextFaults();
-int LiveWindows();
-int LiveContexts();
-}  // namespace window_testing
 
 }  // namespace platform

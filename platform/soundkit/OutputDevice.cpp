@@ -1,24 +1,30 @@
 #include "platform/soundkit/OutputDevice.h"
 
 #include <cstring>
+#include <optional>
 
 #include "platform/soundkit/Mixer.h"
+#include "platform/soundkit/QuietAlsa.h"
 
 namespace soundkit {
 
-std::unique_ptr<OutputDevice> OutputDevice::Open(const Options& options) {
+std::unique_ptr<OutputDevice> OutputDevice::Open(bool skipDefault) {
     std::unique_ptr<OutputDevice> out(new OutputDevice());
-    if (options.manual) {
-        out->manual_ = true;
-        out->rate_ = options.manualRate;
-        return out;
-    }
     const char* named = SDL_GetHint(SDL_HINT_AUDIODRIVER);
     const bool driverNamed = named != nullptr && *named != '\0';
-    if (!options.simulateMissingDefault && out->OpenSdl(nullptr)) {
-        return out;
+    if (!skipDefault) {
+        // Without a sound card ALSA explains at length on standard error why
+        // it cannot open one; unless the player chose the driver, the silent
+        // output follows and there is nothing to explain.
+        std::optional<QuietAlsa> quiet;
+        if (!driverNamed) {
+            quiet.emplace();
+        }
+        if (out->OpenSdl(nullptr)) {
+            return out;
+        }
+        out->CloseSdl();
     }
-    out->CloseSdl();
     // A player without a sound card still gets the game and its beat.
     if (!driverNamed && out->OpenSdl("dummy")) {
         out->usedFallback_ = true;
@@ -42,15 +48,14 @@ bool OutputDevice::OpenSdl(const char* driver) {
     want.freq = 48000;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
-    want.samples = 512;
+    want.samples = kCallbackFrames;
     want.callback = &OutputDevice::SdlCallback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    // The mixer runs at whatever rate the device prefers; SDL converts the
-    // sample format and channel count when it must.
-    device_ =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    // The mixer runs at whatever rate the device prefers. The buffer size is
+    // not negotiable: a device that wants larger buffers gets them from SDL's
+    // own queue, and the callback still renders 512 frames at a time.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0 || have.freq < Mixer::kMinRate || have.freq > Mixer::kMaxRate) {
         return false;
     }
@@ -70,17 +75,13 @@ void OutputDevice::CloseSdl() {
 }
 
 void OutputDevice::Lock() {
-    if (manual_) {
-        manualMutex_.lock();
-    } else if (device_ != 0) {
+    if (device_ != 0) {
         SDL_LockAudioDevice(device_);
     }
 }
 
 void OutputDevice::Unlock() {
-    if (manual_) {
-        manualMutex_.unlock();
-    } else if (device_ != 0) {
+    if (device_ != 0) {
         SDL_UnlockAudioDevice(device_);
     }
 }
@@ -93,19 +94,6 @@ void OutputDevice::Attach(Mixer* mixer) {
     if (mixer != nullptr && device_ != 0) {
         SDL_PauseAudioDevice(device_, 0);
     }
-}
-
-bool OutputDevice::Pull(float* stereo, int frames) {
-    if (!manual_) {
-        return false;
-    }
-    std::lock_guard lock(manualMutex_);
-    if (mixer_ != nullptr) {
-        mixer_->Render(stereo, frames);
-    } else {
-        std::memset(stereo, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
-    }
-    return true;
 }
 
 void OutputDevice::SdlCallback(void* user, Uint8* stream, int bytes) {

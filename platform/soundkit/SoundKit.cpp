@@ -1,12 +1,12 @@
 #include "platform/soundkit/SoundKit.h"
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <new>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,16 +15,15 @@
 #include "platform/soundkit/BankReader.h"
 #include "platform/soundkit/CallbackRegistry.h"
 #include "platform/soundkit/Codec.h"
+#include "platform/soundkit/KitHooks.h"
 #include "platform/soundkit/Mixer.h"
 #include "platform/soundkit/Music.h"
 #include "platform/soundkit/OutputDevice.h"
-#include "platform/soundkit/SoundKitTesting.h"
 
 namespace soundkit {
 namespace {
 
 constexpr std::size_t kMaxPendingCommands = 1024;
-constexpr std::size_t kMaxLoggedCalls = 100000;
 constexpr std::uintmax_t kMaxMediaFileBytes = 8u << 20;
 
 struct LoadedBank {
@@ -33,24 +32,19 @@ struct LoadedBank {
     std::vector<StateGroupId> groups;
 };
 
-struct Faults {
-    std::array<bool, kStageCount> stages{};
-    std::set<std::string, std::less<>> banks;
-    OutputDevice::Options device;
-};
+std::atomic<KitHooks*> gHooks{nullptr};
 
-struct CallLog {
-    std::mutex mutex;
-    bool on = false;
-    std::vector<std::string> lines;
+KitHooks* Hooks() {
+    return gHooks.load(std::memory_order_acquire);
+}
 
-    void Add(std::string line) {
-        std::lock_guard lock(mutex);
-        if (on && lines.size() < kMaxLoggedCalls) {
-            lines.push_back(std::move(line));
-        }
+// The line is made only when someone listens.
+template <typename MakeLine>
+void Log(MakeLine makeLine) {
+    if (KitHooks* hooks = Hooks()) {
+        hooks->Called(makeLine());
     }
-};
+}
 
 std::string Hex(std::uint32_t value) {
     char text[16];
@@ -65,7 +59,7 @@ public:
     bool Start(Stage stage) {
         std::lock_guard lock(mutex_);
         const bool ok = StartLocked(stage);
-        log.Add(std::string("Start ") + StageName(stage) + (ok ? "" : " failed"));
+        Log([&] { return std::string("Start ") + StageName(stage) + (ok ? "" : " failed"); });
         return ok;
     }
 
@@ -75,7 +69,7 @@ public:
             if (started_[s]) {
                 StopLocked(static_cast<Stage>(s));
                 started_[s] = false;
-                log.Add(std::string("Stop ") + StageName(static_cast<Stage>(s)));
+                Log([&] { return std::string("Stop ") + StageName(static_cast<Stage>(s)); });
             }
         }
     }
@@ -98,13 +92,13 @@ public:
     bool LoadBank(std::string_view file) {
         std::lock_guard lock(mutex_);
         const bool ok = LoadBankLocked(file);
-        log.Add("LoadBank " + std::string(file) + (ok ? "" : " failed"));
+        Log([&] { return "LoadBank " + std::string(file) + (ok ? "" : " failed"); });
         return ok;
     }
 
     bool UnloadBank(std::string_view file) {
         std::lock_guard lock(mutex_);
-        log.Add("UnloadBank " + std::string(file));
+        Log([&] { return "UnloadBank " + std::string(file); });
         for (auto it = banks_.begin(); it != banks_.end(); ++it) {
             if (it->file == file) {
                 for (EventId id : it->events) {
@@ -122,7 +116,7 @@ public:
 
     bool RegisterGameObject(GameObjectId id, std::string_view name) {
         std::lock_guard lock(mutex_);
-        log.Add("RegisterGameObject " + std::to_string(id) + " " + std::string(name));
+        Log([&] { return "RegisterGameObject " + std::to_string(id) + " " + std::string(name); });
         if (!Running()) {
             return false;
         }
@@ -132,7 +126,7 @@ public:
 
     bool UnregisterGameObject(GameObjectId id) {
         std::lock_guard lock(mutex_);
-        log.Add("UnregisterGameObject " + std::to_string(id));
+        Log([&] { return "UnregisterGameObject " + std::to_string(id); });
         if (!Running() || objects_.erase(id) == 0) {
             return false;
         }
@@ -148,7 +142,7 @@ public:
 
     PlayingId PostEvent(EventId event, GameObjectId object, std::uint32_t flags,
                         EventCallback callback, void* cookie) {
-        log.Add("PostEvent " + Hex(event) + " " + std::to_string(object));
+        Log([&] { return "PostEvent " + Hex(event) + " " + std::to_string(object); });
         std::lock_guard lock(mutex_);
         if (!Running() || pending_.size() >= kMaxPendingCommands || objects_.count(object) == 0) {
             return kInvalidPlayingId;
@@ -171,7 +165,7 @@ public:
     }
 
     bool SetState(StateGroupId group, StateId state) {
-        log.Add("SetState " + Hex(group) + " " + Hex(state));
+        Log([&] { return "SetState " + Hex(group) + " " + Hex(state); });
         std::lock_guard lock(mutex_);
         if (!Running() || pending_.size() >= kMaxPendingCommands) {
             return false;
@@ -185,7 +179,7 @@ public:
     }
 
     void CancelEventCallback(PlayingId id) {
-        log.Add("CancelEventCallback " + std::to_string(id));
+        Log([&] { return "CancelEventCallback " + std::to_string(id); });
         registry_.Cancel(id);
     }
 
@@ -196,45 +190,7 @@ public:
         }
     }
 
-    // Test seam.
-    void SetFaultStage(Stage stage) {
-        std::lock_guard lock(mutex_);
-        faults_.stages[static_cast<int>(stage)] = true;
-    }
-    void SetFaultBank(std::string_view file) {
-        std::lock_guard lock(mutex_);
-        faults_.banks.insert(std::string(file));
-    }
-    void ClearFaults() {
-        std::lock_guard lock(mutex_);
-        const OutputDevice::Options device = faults_.device;
-        faults_ = Faults{};
-        faults_.device = device;
-    }
-    void SetDeviceOptions(bool manual, int rate, bool missingDefault, bool setMissing) {
-        std::lock_guard lock(mutex_);
-        if (setMissing) {
-            faults_.device.simulateMissingDefault = missingDefault;
-        } else {
-            faults_.device.manual = manual;
-            faults_.device.manualRate = rate;
-        }
-    }
-    bool Pull(float* stereo, int frames) {
-        OutputDevice* device = nullptr;
-        {
-            std::lock_guard lock(mutex_);
-            device = device_.get();
-        }
-        return device != nullptr && device->Pull(stereo, frames);
-    }
-    bool UsedFallback() {
-        std::lock_guard lock(mutex_);
-        return device_ != nullptr && device_->UsedFallback();
-    }
     std::size_t RegisteredCallbacks() { return registry_.Size(); }
-
-    CallLog log;
 
 private:
     bool Running() const { return started_[static_cast<int>(Stage::SoundEngine)]; }
@@ -250,7 +206,10 @@ private:
 
     bool StartLocked(Stage stage) {
         const int index = static_cast<int>(stage);
-        if (started_[index] || faults_.stages[index]) {
+        if (started_[index]) {
+            return false;
+        }
+        if (KitHooks* hooks = Hooks(); hooks && hooks->FailStart(stage)) {
             return false;
         }
         for (int before = 0; before < index; ++before) {
@@ -270,7 +229,11 @@ private:
                 basePath_.clear();
                 break;
             case Stage::Device:
-                device_ = OutputDevice::Open(faults_.device);
+                if (KitHooks* hooks = Hooks()) {
+                    device_ = hooks->OpenOutput();
+                } else {
+                    device_ = OutputDevice::Open();
+                }
                 if (device_ == nullptr) {
                     return false;
                 }
@@ -330,8 +293,10 @@ private:
     }
 
     bool LoadBankLocked(std::string_view file) {
-        if (!Running() || !started_[static_cast<int>(Stage::Streaming)] ||
-            faults_.banks.count(file) != 0) {
+        if (!Running() || !started_[static_cast<int>(Stage::Streaming)]) {
+            return false;
+        }
+        if (KitHooks* hooks = Hooks(); hooks && hooks->FailBankLoad(file)) {
             return false;
         }
         for (const LoadedBank& bank : banks_) {
@@ -377,10 +342,9 @@ private:
 
     std::mutex mutex_;
     std::array<bool, kStageCount> started_{};
-    Faults faults_;
     std::unique_ptr<MixerPools> pools_;
     std::string basePath_;
-    std::unique_ptr<OutputDevice> device_;
+    std::unique_ptr<Output> device_;
     CallbackRegistry registry_;
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<MusicEngine> music_;
@@ -459,49 +423,23 @@ void RenderAudio() {
     TheKit().RenderAudio();
 }
 
-namespace testing {
-
-void FailStage(Stage stage) {
-    TheKit().SetFaultStage(stage);
-}
-void FailBankLoad(std::string_view fileName) {
-    TheKit().SetFaultBank(fileName);
-}
-void ClearFaults() {
-    TheKit().ClearFaults();
-}
-
-void RecordCalls(bool on) {
-    CallLog& log = TheKit().log;
-    std::lock_guard lock(log.mutex);
-    log.on = on;
-}
-std::vector<std::string> Calls() {
-    CallLog& log = TheKit().log;
-    std::lock_guard lock(log.mutex);
-    return log.lines;
-}
-void ClearCalls() {
-    CallLog& log = TheKit().log;
-    std::lock_guard lock(log.mutex);
-    log.lines.clear();
-}
-
-void UseManualOutput(bool on, int sampleRate) {
-    TheKit().SetDeviceOptions(on, sampleRate, false, false);
-}
-bool PullOutput(float* stereo, int frames) {
-    return TheKit().Pull(stereo, frames);
-}
-void SimulateMissingDefaultDevice(bool on) {
-    TheKit().SetDeviceOptions(false, 0, on, true);
-}
-bool DeviceUsedFallback() {
-    return TheKit().UsedFallback();
-}
 std::size_t RegisteredCallbacks() {
     return TheKit().RegisteredCallbacks();
 }
 
-}  // namespace testing
+bool KitHooks::FailStart(Stage) {
+    return false;
+}
+bool KitHooks::FailBankLoad(std::string_view) {
+    return false;
+}
+void KitHooks::Called(const std::string&) {}
+std::unique_ptr<Output> KitHooks::OpenOutput() {
+    return OutputDevice::Open();
+}
+
+void SetKitHooks(KitHooks* hooks) {
+    gHooks.store(hooks, std::memory_order_release);
+}
+
 }  // namespace soundkit

@@ -45,7 +45,9 @@
 // switch leaves a segment; EndOfEvent exactly once when everything the event
 // started has ended (at once for events that start nothing).
 //
-// Tests: SoundKitTesting.h (fault injection, call recording, manual output).
+// Tests: KitHooks.h is the seam (faults, the calls, the output); the doubles
+// built on it are in SoundKitTesting.h, outside the game.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -102,5 +104,7 @@ PlayingId PostEvent(EventId event, GameObjectId object, std::uint32_t flags = 0,
 bool SetState(StateGroupId group, StateId state);
 void CancelEventCallback(PlayingId playingId);
 void RenderAudio();
+// Playing ids whose callbacks are still registered.
+std::size_t RegisteredCallbacks();
 
 }  // namespace soundkit

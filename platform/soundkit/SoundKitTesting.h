@@ -1,7 +1,9 @@
 #pragma once
-// Test seam of the sound kit: make stages and bank loads fail, record what
-// the kit was asked to do, and render the mixer by hand instead of through
-// the SDL device. Nothing here is used by the game itself.
+// Test doubles of the sound kit, built on its hooks (KitHooks.h) and linked
+// only into tests and benchmarks: make stages and bank loads fail, record
+// what the kit was asked to do, and render the mixer by hand instead of
+// through the SDL device.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,7 @@ void ClearCalls();
 // PullOutput then renders the mixer on the calling thread. Applies to the
 // next Start(Stage::Device).
 void UseManualOutput(bool on, int sampleRate = 48000);
+// False when no manual output is running.
 bool PullOutput(float* stereo, int frames);
 
 // The Device stage's first attempt (the default driver) fails, as on a
@@ -40,6 +43,8 @@ void SimulateMissingDefaultDevice(bool on);
 bool DeviceUsedFallback();
 
 // Playing ids whose callbacks are still registered.
-std::size_t RegisteredCallbacks();
+inline std::size_t RegisteredCallbacks() {
+    return soundkit::RegisteredCallbacks();
+}
 
 }  // namespace soundkit::testing

@@ -3,8 +3,12 @@
 // manual output (no sound device, no audio thread).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -320,6 +324,51 @@ TEST_F(GameBanksTest, ShutDownOfAGameCancelsThenStopsAndTheNextGameCountsFromZer
     EXPECT_EQ(Counters(), std::make_pair(1, 1));
 }
 
+// A music notification as a callback hears it.
+struct Notice {
+    kit::CallbackType type;
+    std::int64_t musicFrame;
+    bool operator==(const Notice&) const = default;
+};
+
+void RecordNotice(kit::CallbackType type, const kit::CallbackInfo& info) {
+    static_cast<std::vector<Notice>*>(info.cookie)->push_back({type, info.musicFrame});
+}
+
+TEST_F(GameBanksTest, TheOutputsBufferSizeNeverChangesTheNotifications) {
+    // 512 frames is what the device is held to; the rest are sizes a sound
+    // server might grant if it could choose, down to single frames.
+    constexpr int kFrames = 40 * kBeat + 77;
+    auto notices = [&](int bufferFrames) {
+        manager.Term();  // every run from a fresh kit
+        EXPECT_TRUE(manager.Init());
+        EXPECT_TRUE(manager.LoadBanks());
+        std::vector<Notice> seen;
+        kit::SetState(MusicStateGroup, MusicStatePlaying);
+        EXPECT_NE(kit::PostEvent(EventMusicStart, SoundObjectGameMusic, kMusicCallbackFlags,
+                                 &RecordNotice, &seen),
+                  kit::kInvalidPlayingId);
+        kit::RenderAudio();
+        std::vector<float> stereo(2 * static_cast<std::size_t>(bufferFrames));
+        for (int done = 0; done < kFrames; done += bufferFrames) {
+            EXPECT_TRUE(seam::PullOutput(stereo.data(), std::min(bufferFrames, kFrames - done)));
+        }
+        manager.Term();  // no callback outlives `seen`
+        return seen;
+    };
+    const std::vector<Notice> reference = notices(512);
+    int beats = 0, bars = 0;
+    for (const Notice& n : reference) {
+        beats += n.type == kit::kMusicBeat;
+        bars += n.type == kit::kMusicBar;
+    }
+    ASSERT_EQ(beats, 41);
+    ASSERT_EQ(bars, 3);
+    for (int bufferFrames : {1, 333, 4096, 6000, 16384}) {
+        EXPECT_EQ(notices(bufferFrames), reference) << bufferFrames << " frames a buffer";
+    }
+}
+
 TEST_F(GameBanksTest, StopWithTheCallbackStillOnResetsThroughEndOfEvent) {
     StartMusic();
     Pull(20 * kBeat + 1);
@@ -396,6 +445,62 @@ TEST_F(GameBanksTest, NoCallbackAfterTerm) {
     manager.Term();
     EXPECT_EQ(seam::RegisteredCallbacks(), 0u);
     EXPECT_FALSE(seam::PullOutput(nullptr, 0));
+}
+
+// What a file descriptor receives while it lives.
+class CapturedOutput {
+public:
+    explicit CapturedOutput(int fd) : fd_(fd), file_(std::tmpfile()) {
+        std::fflush(nullptr);
+        saved_ = dup(fd_);
+        dup2(fileno(file_), fd_);
+    }
+    ~CapturedOutput() { Release(); }
+    std::string Release() {
+        if (saved_ >= 0) {
+            std::fflush(nullptr);
+            dup2(saved_, fd_);
+            close(saved_);
+            saved_ = -1;
+        }
+        std::string text;
+        if (file_ != nullptr) {
+            std::rewind(file_);
+            for (int c; (c = std::fgetc(file_)) != EOF;) {
+                text.push_back(static_cast<char>(c));
+            }
+            std::fclose(file_);
+            file_ = nullptr;
+        }
+        return text;
+    }
+
+private:
+    int fd_;
+    std::FILE* file_;
+    int saved_ = -1;
+};
+
+TEST_F(KitTest, OpeningTheSoundOutputSaysNothingWithOrWithoutASoundCard) {
+    seam::UseManualOutput(false);
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = driver != nullptr ? driver : "";
+    unsetenv("SDL_AUDIODRIVER");  // as the player starts the game
+    ASSERT_TRUE(kit::Start(kit::Stage::Memory));
+    ASSERT_TRUE(kit::Start(kit::Stage::Streaming));
+    std::string said;
+    {
+        CapturedOutput out(STDOUT_FILENO);
+        CapturedOutput err(STDERR_FILENO);
+        EXPECT_TRUE(kit::Start(kit::Stage::Device));
+        said = err.Release() + out.Release();
+    }
+    EXPECT_EQ(said, "");
+    EXPECT_GT(kit::OutputSampleRate(), 0);
+    kit::Stop(kit::Stage::Device);
+    if (driver != nullptr) {
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    }
 }
 
 TEST_F(KitTest, WithoutASoundCardTheDeviceFallsBackToSilentOutput) {

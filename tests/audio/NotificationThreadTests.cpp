@@ -43,36 +43,58 @@ protected:
     }
     void TearDown() override { manager.Term(); }
 
-    void StartMusic() {
-        kit::SetState(MusicStateGroup, MusicStatePlaying);
-        manager.musicPlayingId =
-            kit::PostEvent(EventMusicStart, SoundObjectGameMusic, kMusicCallbackFlags,
-                           &AudioManager::MusicCallback, &manager);
-        ASSERT_NE(manager.musicPlayingId, kit::kInvalidPlayingId);
-    }
-
     testing_support::ScratchContent content;
     AudioManager manager;
 };
 
-TEST_F(AudioThreadTest, BeatsArriveBetweenFramesAndStopWhenCancelled) {
-    StartMusic();
-    // A game loop: the beat changes between frames, never inside RenderAudio.
+// The music callback as the kit calls it, noting on which thread it runs.
+struct WatchedMusic {
+    AudioManager* manager = nullptr;
+    std::atomic<std::thread::id> gameThread;
+    std::atomic<int> calls{0};
+    std::atomic<int> onGameThread{0};
+};
+
+void WatchedMusicCallback(kit::CallbackType type, const kit::CallbackInfo& info) {
+    auto* watch = static_cast<WatchedMusic*>(info.cookie);
+    watch->calls.fetch_add(1);
+    if (std::this_thread::get_id() == watch->gameThread.load()) {
+        watch->onGameThread.fetch_add(1);
+    }
+    kit::CallbackInfo forwarded = info;
+    forwarded.cookie = watch->manager;
+    AudioManager::MusicCallback(type, forwarded);
+}
+
+TEST_F(AudioThreadTest, BeatsArriveOnTheAudioThreadNeverInsideRenderAudio) {
+    WatchedMusic watch;
+    watch.manager = &manager;
+    watch.gameThread = std::this_thread::get_id();
+    kit::SetState(MusicStateGroup, MusicStatePlaying);
+    manager.musicPlayingId = kit::PostEvent(EventMusicStart, SoundObjectGameMusic,
+                                            kMusicCallbackFlags, &WatchedMusicCallback, &watch);
+    ASSERT_NE(manager.musicPlayingId, kit::kInvalidPlayingId);
+
+    // A game loop: the frames render audio and post sounds while the beat
+    // moves; every change of the beat must come from the audio thread.
     int changesSeen = 0;
     int last = manager.beatCount.load(std::memory_order_relaxed);
     ASSERT_TRUE(WaitFor([&] {
-        const int before = manager.beatCount.load(std::memory_order_relaxed);
         kit::RenderAudio();
         kit::PostEvent(EventShot, SoundObjectWoodblock);
-        if (before != last) {
+        const int now = manager.beatCount.load(std::memory_order_relaxed);
+        if (now != last) {
             ++changesSeen;
-            last = before;
+            last = now;
         }
         return manager.barCount.load(std::memory_order_relaxed) >= 2 && changesSeen >= 4;
     }));
+    EXPECT_GT(watch.calls.load(), 0);
+    EXPECT_EQ(watch.onGameThread.load(), 0) << "a callback ran inside RenderAudio";
 
     // The Playing level's shut-down: once Cancel returns nothing moves them.
     kit::CancelEventCallback(manager.musicPlayingId);
+    const int callsAtCancel = watch.calls.load();
     manager.beatCount.store(0, std::memory_order_relaxed);
     manager.barCount.store(0, std::memory_order_relaxed);
     kit::PostEvent(EventMusicStop, SoundObjectGameMusic);
@@ -80,6 +102,7 @@ TEST_F(AudioThreadTest, BeatsArriveBetweenFramesAndStopWhenCancelled) {
         kit::RenderAudio();
         std::this_thread::sleep_for(10ms);
     }
+    EXPECT_EQ(watch.calls.load(), callsAtCancel);
     EXPECT_EQ(manager.beatCount.load(std::memory_order_relaxed), 0);
     EXPECT_EQ(manager.barCount.load(std::memory_order_relaxed), 0);
 }

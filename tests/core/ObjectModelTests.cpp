@@ -91,7 +91,7 @@ TEST_F(ObjectModel, CloneCopiesOnlyWhatItShould) {
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->live, 1);
     EXPECT_EQ(clone->name, "Enemy");
-    EXPECT_EQ(clone->damageDealt, 0.0f);
+    EXPECT_EQ(clone->damageDealt, 10.0f);  // an enemy's own contact damage, not the archetype's
     EXPECT_EQ(clone->GetTransform()->xPosition, 0.0f);
     EXPECT_EQ(clone->GetTransform()->xScale, 0.0f);
     ASSERT_NE(clone->data, archetype->data);

@@ -9,6 +9,7 @@
 #include "graphics/dxWindow.h"
 #include "platform/Files.h"
 #include "platform/Window.h"
+#include "platform/WindowTesting.h"
 #include "platform/soundkit/SoundKitTesting.h"
 #include "tests/support/GraphicsTestSupport.h"
 #include "tests/support/TestContent.h"

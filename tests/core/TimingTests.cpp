@@ -70,6 +70,8 @@ TEST_F(StopwatchTest, ScriptsOfRestartPauseResume) {
           {40, Op::Pause, 140},
           {0, Op::Resume, 140},
           {10, Op::None, 150}}},
+        {"resume of a running stopwatch changes nothing",
+         {{0, Op::Restart, 0}, {100, Op::Resume, 100}, {20, Op::None, 120}}},
         {"restart clears accumulated time",
          {{0, Op::Restart, 0},
           {100, Op::Pause, 100},

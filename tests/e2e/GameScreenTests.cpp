@@ -31,10 +31,7 @@ protected:
         if (!display.Open()) {
             GTEST_SKIP() << "needs an X display (run under xvfb-run)";
         }
-        for (const char* path : {"Assets", "Graphics"}) {
-            content.CopyFromRepository(path);
-        }
-        content.CopyFromRepository("Assets/Art/Quillfen.ttf");
+        content.CopyGame();
     }
     e2e::XDisplay display;
     testing_support::ScratchContent content;

@@ -140,9 +140,10 @@ protected:
         return out;
     }
 
-    // Takes screenshots until `test` holds on one, or the time is up.
+    // Takes screenshots until `test` holds on one, or the time is up (a
+    // failure of the test unless `mustSee` is false).
     bool WaitFor(const std::string& what, const std::function<bool()>& test,
-                 std::chrono::milliseconds timeout = 10s) {
+                 std::chrono::milliseconds timeout = 25s, bool mustSee = true) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         do {
             shot_ = display_->Capture();
@@ -151,8 +152,10 @@ protected:
             }
             std::this_thread::sleep_for(150ms);
         } while (std::chrono::steady_clock::now() < deadline && game_->Running());
-        shot_.SaveIfAsked(std::string(GetParam().name) + "-" + what);
-        ADD_FAILURE() << "never saw " << what << "; colours at A B C D E:" << Colours();
+        if (mustSee) {
+            shot_.SaveIfAsked(std::string(GetParam().name) + "-" + what);
+            ADD_FAILURE() << "never saw " << what << "; colours at A B C D E:" << Colours();
+        }
         return false;
     }
 
@@ -261,23 +264,15 @@ TEST_P(MenuRun, PlayPauseOptionsResumeAndEscape) {
     ASSERT_TRUE(WaitFor("the main menu", [&] { return MainMenu(); }));
     Press(spec::kPlay);
     ASSERT_TRUE(WaitFor("the game", [&] { return !MainMenu(); }));
-    std::this_thread::sleep_for(1s);  // past the pause key's cooldown
-
-    Key("p");
-    const auto deadline = std::chrono::steady_clock::now() + 6s;
+    // The pause key acts only once its cooldown of 30 frames has run out,
+    // which a loaded machine may take a while to draw: press until it pauses.
     bool paused = false;
-    while (!paused && std::chrono::steady_clock::now() < deadline) {
-        shot_ = display_->Capture();
-        paused = Pause();
-        std::this_thread::sleep_for(150ms);
+    for (int press = 0; press < 5 && !paused; ++press) {
+        Key("p");
+        paused = WaitFor(
+            "the pause menu", [&] { return Pause(); }, 3s, false);
     }
-    if (!paused) {
-        // The Playing level's pause step calls the pause menu; without it the
-        // game pauses but shows no menu.
-        Key("Escape");
-        ExpectEndsWith255();
-        GTEST_SKIP() << "the Playing level shows no pause menu yet";
-    }
+    ASSERT_TRUE(paused) << "never saw the pause menu; colours at A B C D E:" << Colours();
     Press(spec::kPauseOptions);
     ASSERT_TRUE(WaitFor("the pause menu's options", [&] { return Options(); }));
     PickASize();

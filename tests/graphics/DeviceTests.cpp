@@ -6,6 +6,7 @@
 
 #include "graphics/ResourceManager.h"
 #include "graphics/Texture.h"
+#include "platform/WindowTesting.h"
 #include "tests/support/GraphicsTestSupport.h"
 
 namespace {

@@ -229,11 +229,13 @@ TEST_F(ScenePassTest, TrailIsOneStripDrawnOnlyInThePlayingLevel) {
         }
         return counts;
     };
-    player.trail.resize(1);
+    // Each frame's pass adds the frame's own point before drawing.
     Frame();
+    ASSERT_EQ(player.trail.size(), 1u);
     EXPECT_TRUE(trailDraws().empty());
-    player.trail.resize(60);
+    player.trail.resize(59);
     Frame();
+    ASSERT_EQ(player.trail.size(), 60u);
     EXPECT_EQ(trailDraws(), (std::vector<int>{118}));
     g.engine.currentLevel = g.engine.nextLevel = LevelIndex::Intro;
     g.engine.levels[LevelIndex::Playing] = nullptr;

@@ -147,6 +147,19 @@ TEST_F(BehaviourTest, TogglePausePausesAndResumesWithTheCooldown) {
     EXPECT_EQ(Posted()[1], "PostEvent 0x65631B16 100");  // EventResume
 }
 
+TEST_F(BehaviourTest, TogglePauseResumingAfterTheLastWaveAnnouncesTheNext) {
+    engine().currentLevel = LevelIndex::Playing;
+    for (int wave : {WaveState::Won, WaveState::Spawning, WaveState::Banner}) {
+        engine().gameState = GameState::Paused;
+        engine().pauseCooldown = 30;
+        playing().waveManager.state = wave;
+        Toggle();
+        EXPECT_EQ(engine().gameState, GameState::Running);
+        EXPECT_EQ(playing().waveManager.state,
+                  wave == WaveState::Won ? WaveState::WaveCleared : wave);
+    }
+}
+
 TEST_F(BehaviourTest, TogglePauseDoesNothingInGameOverOrOutsideThePlayingLevel) {
     engine().pauseCooldown = 30;
     engine().currentLevel = LevelIndex::Playing;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Cursor.h"
+#include "platform/CursorTesting.h"
 #include "platform/KeyCodes.h"
 #include "tests/input/InputFixture.h"
 

@@ -3,6 +3,10 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/Cursor.h"
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
@@ -42,11 +46,19 @@ protected:
         e.key.keysym.scancode = scancode;
         Push(e);
     }
-    // One game frame: the messages of the last frame, then input.
+    void Button(uint8_t button, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = id;
+        e.button.button = button;
+        Push(e);
+    }
+    // One game frame as the main loop runs it: the devices, the bindings,
+    // then the window messages in the engine's update.
     void RunFrame() {
-        platform::PumpMessages();
         devices().Poll();
         manager->Update();
+        platform::PumpMessages();
     }
 
     uint32_t id = 0;
@@ -76,6 +88,77 @@ TEST_F(WindowInput, PushedKeysFireTheirBindings) {
         Key(c.scancode, false);
         RunFrame();
     }
+}
+
+TEST_F(WindowInput, AFrameReadsEveryEventThatCameBeforeIt) {
+    MakeBound({{platform::key::Space + InputCode::Triggered, "A", "key"},
+               {0 + InputCode::MouseTriggered, "A", "button"}});
+    RunFrame();
+    Key(SDL_SCANCODE_SPACE, true);
+    Button(SDL_BUTTON_LEFT, true);
+    RunFrame();
+    ASSERT_EQ(Calls().size(), 2u) << "read in the frame after the events, not one later";
+    EXPECT_EQ(Calls()[0].data, "key");
+    EXPECT_EQ(Calls()[1].data, "button");
+}
+
+TEST_F(WindowInput, ATapBetweenTwoPollsReadsAsPressedForOnePoll) {
+    struct Case {
+        const char* name;
+        std::function<void(bool)> press;
+        int code;  // the key or button's held entry
+        std::function<uint8_t()> read;
+    };
+    const Case cases[] = {
+        {"key", [&](bool down) { Key(SDL_SCANCODE_SPACE, down); }, platform::key::Space,
+         [&] { return devices().keys[platform::key::Space]; }},
+        {"button", [&](bool down) { Button(SDL_BUTTON_LEFT, down); }, 0 + InputCode::MousePressed,
+         [&] { return devices().mouseState.rgbButtons[0]; }},
+    };
+    for (const Case& c : cases) {
+        const bool key = c.code < 256;
+        const int triggered = key ? c.code + InputCode::Triggered : InputCode::MouseTriggered;
+        Vyk::Object::GameObject* object =
+            MakeBound({{triggered, "A", "triggered"}, {c.code, "A", "held"}});
+        RunFrame();
+        Calls().clear();
+
+        c.press(true);
+        c.press(false);
+        RunFrame();
+        EXPECT_EQ(c.read(), 0x80) << c.name;
+        RunFrame();
+        EXPECT_EQ(c.read(), 0) << c.name;
+        RunFrame();
+        std::vector<std::string> fired;
+        for (const auto& call : Calls()) {
+            fired.push_back(call.data);
+        }
+        EXPECT_EQ(fired, (std::vector<std::string>{"triggered", "held"})) << c.name;
+
+        // Held across polls: one press is one trigger all the same.
+        Calls().clear();
+        c.press(true);
+        RunFrame();
+        RunFrame();
+        c.press(false);
+        RunFrame();
+        int triggers = 0;
+        for (const auto& call : Calls()) {
+            triggers += call.data == "triggered";
+        }
+        EXPECT_EQ(triggers, 1) << c.name;
+        delete object;
+    }
+}
+
+TEST_F(WindowInput, WindowMessagesWaitForTheEngineUpdate) {
+    Key(SDL_SCANCODE_ESCAPE, true);
+    devices().Poll();
+    EXPECT_EQ(devices().keys[platform::key::Escape], 0x80);
+    EXPECT_FALSE(window().quitRequested) << "the window hears of it in the engine's update";
+    platform::PumpMessages();
+    EXPECT_TRUE(window().quitRequested);
 }
 
 TEST_F(WindowInput, FocusLossReleasesEverythingAndFreezesTheTable) {

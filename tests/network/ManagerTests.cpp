@@ -162,51 +162,68 @@ TEST_F(ManagerTest, DataMessagesSetTheRemoteValuesOnBothSides) {
     }
 }
 
-TEST_F(ManagerTest, TheHostAnswersConnectRequestsAndFollowsTheLatest) {
+TEST_F(ManagerTest, OnceConnectedTheHostHearsOnlyItsClient) {
     NetworkHost& host = MakeHost();
     Probe first(network, At("10.0.0.9", 5000));
     Probe second(network, At("10.0.0.8", 6000));
+    auto request = [&](Probe& from, int32_t port, const char* address) {
+        Message m = ConnectRequest(port, address);
+        m.SetSeq(nextSeq++);
+        from.Send(hostAt, {m});
+        Receive();
+        CaptureStdout();
+        manager->Update();
+        host.peer->PumpOutgoing();
+        return GetCapturedStdout();
+    };
 
-    first.Send(hostAt, {[&] {
-                   Message m = ConnectRequest(5000, "10.0.0.9");
-                   m.SetSeq(nextSeq++);
-                   return m;
-               }()});
-    Receive();
-    CaptureStdout();
-    manager->Update();
-    EXPECT_EQ(GetCapturedStdout(), "Recived Connect Request From: 10.0.0.9:5000\n");
+    EXPECT_EQ(request(first, 5000, "10.0.0.9"), "Recived Connect Request From: 10.0.0.9:5000\n");
     EXPECT_EQ(host.connectionCount, 1);
     EXPECT_TRUE(manager->peerConnected);
-    host.peer->PumpOutgoing();
     auto replies = ConnectMessages(first);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].ReadInt(), 8001);
     EXPECT_EQ(replies[0].ReadString(), "10.0.0.1");
     EXPECT_EQ(replies[0].ReadInt(), 1);
 
-    Message again = ConnectRequest(6000, "10.0.0.8");
-    again.SetSeq(nextSeq++);
-    second.Send(hostAt, {again});
+    // Someone else asks, and sends values: nothing of it is heard or answered.
+    EXPECT_EQ(request(second, 6000, "10.0.0.8"), "");
+    second.Send(hostAt, {FloatMessage("HP", 1.0f), IntMessage("Score", 999)});
     Receive();
-    CaptureStdout();
     manager->Update();
-    EXPECT_EQ(GetCapturedStdout(), "Recived Connect Request From: 10.0.0.8:6000\n");
     host.peer->PumpOutgoing();
-    replies = ConnectMessages(second);
+    EXPECT_EQ(host.connectionCount, 1);
+    EXPECT_EQ(manager->remoteHP, 100.0f);
+    EXPECT_EQ(manager->remoteScore, 0);
+    EXPECT_TRUE(second.Drain().empty()) << "not even an acknowledgement";
+
+    // The client asking again is answered again.
+    EXPECT_EQ(request(first, 5000, "10.0.0.9"), "Recived Connect Request From: 10.0.0.9:5000\n");
+    replies = ConnectMessages(first);
     ASSERT_EQ(replies.size(), 1u);
     replies[0].ReadInt();
     replies[0].ReadString();
     EXPECT_EQ(replies[0].ReadInt(), 2);
-    EXPECT_TRUE(ConnectMessages(first).empty());
 
-    // Values from the client are read once it is connected, and the host's go to it.
+    // Its values are read, and the host's go to it.
+    Message hp = FloatMessage("HP", 61.0f);
+    hp.SetSeq(nextSeq++);
+    first.Send(hostAt, {hp});
+    Receive();
+    manager->Update();
+    EXPECT_EQ(manager->remoteHP, 61.0f);
     manager->Send(FloatMessage("HP", 77.0f));
     host.peer->PumpOutgoing();
-    auto toClient = second.Drain();
-    ASSERT_EQ(toClient.size(), 1u);
-    ASSERT_EQ(toClient[0].size(), 1u);
-    EXPECT_EQ(toClient[0][0].ReadFloat(), 77.0f);
+    bool heard = false;
+    for (auto& datagram : first.Drain()) {
+        for (Message& m : datagram) {
+            if (m.GetName() == "HP") {
+                heard = m.ReadFloat() == 77.0f;
+            }
+        }
+    }
+    EXPECT_TRUE(heard);
+    EXPECT_TRUE(second.Drain().empty());
 }
 
 TEST_F(ManagerTest, AConnectRequestThatCannotBeFollowedIsIgnored) {

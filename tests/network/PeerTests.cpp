@@ -254,7 +254,7 @@ TEST_F(PeerTest, AnAnnouncementIsBroadcastAloneAndTheRestGoToThePeer) {
          {FloatMessage("HP", 1), announce, IntMessage("Score", 2)},
          {2},
          0},
-        {"only an announcement", true, {announce}, {0}, 0},
+        {"only an announcement: nothing for the peer", true, {announce}, {}, 0},
         {"no remote address", false, {announce, FloatMessage("HP", 1)}, {}, 1},
     };
     for (const Case& c : cases) {
@@ -277,10 +277,63 @@ TEST_F(PeerTest, AnAnnouncementIsBroadcastAloneAndTheRestGoToThePeer) {
     }
 }
 
-TEST_F(PeerTest, NothingQueuedMeansNoDatagram) {
+TEST_F(PeerTest, ATickWithNothingToSendSendsNothing) {
     MakePeer();
+    for (int tick = 0; tick < 3; ++tick) {
+        peer->PumpOutgoing();
+    }
+    EXPECT_EQ(network.DatagramsSent(), 0u) << "nothing queued";
+
+    // A full unacknowledged list: what waits behind it is not sendable yet.
+    for (size_t i = 0; i < Peer::kMaxUnacked + 5; ++i) {
+        ASSERT_TRUE(peer->QueueOutgoing(FloatMessage("HP", 1.0f)));
+    }
+    while (peer->Counts().unacked < Peer::kMaxUnacked) {
+        peer->PumpOutgoing();
+    }
     peer->PumpOutgoing();
-    EXPECT_EQ(network.DatagramsSent(), 0u);
+    remoteProbe.Drain();
+    const size_t sent = network.DatagramsSent();
+    for (int tick = 0; tick < 10; ++tick) {
+        peer->PumpOutgoing();
+    }
+    EXPECT_EQ(network.DatagramsSent(), sent) << "only waiting messages queued";
+    EXPECT_EQ(peer->Counts().outgoing, 5u);
+}
+
+TEST_F(PeerTest, AnAcknowledgementGoesToTheEndpointThatSentTheMessage) {
+    for (bool withRemote : {true, false}) {
+        MakePeer(true, withRemote);
+        strangerProbe.Drain();
+        Message fromStranger = IntMessage("Score", 1);
+        fromStranger.SetSeq(40);
+        Message fromRemote = IntMessage("Score", 2);
+        fromRemote.SetSeq(41);
+        strangerProbe.Send(self, {fromStranger});
+        remoteProbe.Send(self, {fromRemote});
+        ReceiveAll(2);
+        peer->QueueOutgoing(FloatMessage("HP", 3.0f));
+        peer->PumpOutgoing();
+
+        auto acks = [](const std::vector<std::vector<Message>>& datagrams) {
+            std::vector<std::vector<int32_t>> seqs;
+            for (const auto& datagram : datagrams) {
+                seqs.emplace_back();
+                for (const Message& m : datagram) {
+                    seqs.back().push_back(m.GetKind() == MessageKind::Ack ? m.GetSeq() : -1);
+                }
+            }
+            return seqs;
+        };
+        using Seqs = std::vector<std::vector<int32_t>>;
+        EXPECT_EQ(acks(strangerProbe.Drain()), (Seqs{{40}})) << "its own datagram";
+        if (withRemote) {
+            EXPECT_EQ(acks(remoteProbe.Drain()), (Seqs{{41, -1}})) << "with the rest";
+        } else {
+            EXPECT_EQ(acks(remoteProbe.Drain()), (Seqs{{41}})) << "before any remote is known";
+            EXPECT_EQ(peer->Counts().outgoing, 1u) << "the HP waits for a remote";
+        }
+    }
 }
 
 TEST_F(PeerTest, MessagesBeyondThePackingLimitWaitForTheNextTick) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -125,6 +126,7 @@ TEST_F(Collision, PlayerEnemyContactWorkedExample) {
     EXPECT_EQ(enemy.physics->yVelocity, 1.0f);
     EXPECT_TRUE(player.physics->hit);
     EXPECT_TRUE(player.physics->immune);
+    EXPECT_EQ(player.object->damageTaken, enemy.object->damageDealt);
     EXPECT_EQ(hitClock.Elapsed(), 0);  // restarted
     // The enemy was scaled for the test only.
     EXPECT_EQ(enemy.transform->xScale, 16.0f);
@@ -133,7 +135,7 @@ TEST_F(Collision, PlayerEnemyContactWorkedExample) {
     // Immune now: a second contact counts nothing until gameplay clears it.
     manager->ResolvePair(player.physics, enemy.physics);
     EXPECT_EQ(player.physics->xVelocity, -12.0f);
-    EXPECT_EQ(player.object->damageTaken, 0.0f);
+    EXPECT_EQ(player.object->damageTaken, enemy.object->damageDealt);
     platform::SetClockSource(nullptr);
 }
 
@@ -184,21 +186,47 @@ TEST_F(Collision, BulletReachDependsOnTheEnemyType) {
     }
 }
 
-TEST_F(Collision, ScaledHalfExtentsComeBackBitForBit) {
-    const float sx = 0.1f + 17.3f, sy = 33.3f / 7.0f;
-    Body player = Make(ObjectType::Player, 100, 100, 1, 1);
-    Body enemy = Make(ObjectType::Enemy, 103, 101, sx, sy);
-    Body bullet = Make(ObjectType::Bullet, 101, 100, 1, 1);
-    Body explosion = Make(ObjectType::Explosion, 100, 102, sx, sy);
-    for (int i = 0; i < 5; ++i) {
-        manager->Integrate(0.0f);
-        Step();
-        player.physics->immune = false;
-        bullet.physics->hit = false;
-    }
-    for (const Body* b : {&enemy, &explosion}) {
-        EXPECT_EQ(std::memcmp(&b->transform->xScale, &sx, sizeof sx), 0);
-        EXPECT_EQ(std::memcmp(&b->transform->yScale, &sy, sizeof sy), 0);
+// Every field of a transform, for comparing bit for bit.
+std::array<float, 5> Fields(const Vyk::Object::Transform& t) {
+    return {t.xPosition, t.yPosition, t.xScale, t.yScale, t.rotation};
+}
+
+TEST_F(Collision, ScaledHitsLeaveEveryTransformFieldBitForBit) {
+    // Each rule scales a radius for its test only; each half extent here is
+    // one that its rule's scale, done and undone in floats, does not give
+    // back exactly (11/7 for 0.8, 0.75 and 0.4; 27/7 for 1.2).
+    struct Case {
+        const char* rule;
+        int typeA, typeB, enemyType;
+        float halfExtent;
+    };
+    const Case cases[] = {
+        {"player-enemy, eight tenths", ObjectType::Player, ObjectType::Enemy, 0, 11.0f / 7.0f},
+        {"bullet-enemy, 1.2", ObjectType::Bullet, ObjectType::Enemy, 1, 27.0f / 7.0f},
+        {"bullet-enemy, 0.75", ObjectType::Bullet, ObjectType::Enemy, 5, 11.0f / 7.0f},
+        {"enemy-explosion, four tenths", ObjectType::Enemy, ObjectType::Explosion, 0, 11.0f / 7.0f},
+    };
+    for (const Case& c : cases) {
+        const float h = c.halfExtent;
+        Body a = Make(c.typeA, 100.1f, 100.3f, h, h);
+        Body b = Make(c.typeB, 101.7f, 100.9f, h, h);
+        a.transform->rotation = 12.345f;
+        b.transform->rotation = -0.1f;
+        a.object->damageDealt = 2;
+        b.object->damageDealt = 3;
+        for (const Body* body : {&a, &b}) {
+            if (body->object->type == ObjectType::Enemy) {
+                SetEnemyType(*body, c.enemyType);
+            }
+        }
+        const auto beforeA = Fields(*a.transform), beforeB = Fields(*b.transform);
+        manager->ResolvePair(a.physics, b.physics);
+        EXPECT_GT(a.object->damageTaken + b.object->damageTaken, 0.0f) << c.rule << ": no hit";
+        const auto afterA = Fields(*a.transform), afterB = Fields(*b.transform);
+        EXPECT_EQ(std::memcmp(afterA.data(), beforeA.data(), sizeof afterA), 0) << c.rule;
+        EXPECT_EQ(std::memcmp(afterB.data(), beforeB.data(), sizeof afterB), 0) << c.rule;
+        delete a.object;
+        delete b.object;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/InputState.h"
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
+#include "platform/WindowTesting.h"
 
 namespace {
 
@@ -72,6 +73,53 @@ TEST_F(WindowTest, PushedEventsBecomeMessagesAndInputState) {
     Push(key);
     platform::PumpMessages();
     EXPECT_EQ(platform::LiveInput().keys[platform::key::Escape], 0);
+}
+
+TEST_F(WindowTest, InputCountsWhenTakenAndMessagesFollowInOrder) {
+    auto keyDown = [&](SDL_Scancode scancode) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = window->Id();
+        e.key.keysym.scancode = scancode;
+        return e;
+    };
+    SDL_Event focusLost{};
+    focusLost.type = SDL_WINDOWEVENT;
+    focusLost.window.windowID = window->Id();
+    focusLost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    platform::PumpMessages();  // whatever the window system queued
+    platform::LiveInput().focusWindowId = window->Id();
+    messages.clear();
+
+    Push(keyDown(SDL_SCANCODE_W));
+    Push(focusLost);
+    Push(keyDown(SDL_SCANCODE_A));
+    EXPECT_EQ(platform::PumpInput(), 3);
+    // The state has all three; the window has heard of none yet.
+    EXPECT_EQ(platform::LiveInput().keys[platform::key::W], 0x80);
+    EXPECT_EQ(platform::LiveInput().keys[platform::key::A], 0x80);
+    EXPECT_EQ(platform::LiveInput().focusWindowId, 0u);
+    EXPECT_TRUE(messages.empty());
+
+    Push(keyDown(SDL_SCANCODE_S));  // after the input was taken
+    EXPECT_EQ(platform::PumpMessages(), 4);
+    EXPECT_EQ(platform::LiveInput().keys[platform::key::S], 0x80);
+    struct Seen {
+        platform::MessageKind kind;
+        int key;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    for (const auto& m : messages) {
+        seen.push_back({m.kind, m.key});
+    }
+    using K = platform::MessageKind;
+    const std::vector<Seen> expected = {{K::KeyDown, platform::key::W},
+                                        {K::Activate, 0},
+                                        {K::KeyDown, platform::key::A},
+                                        {K::KeyDown, platform::key::S}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(platform::PumpMessages(), 0) << "each event once";
 }
 
 TEST_F(WindowTest, CloseDestroysTheWindowOnce) {

@@ -40,6 +40,12 @@ void ScratchContent::CopyFromRepository(std::string_view gamePath) const {
                               std::filesystem::copy_options::overwrite_existing);
 }
 
+void ScratchContent::CopyGame() const {
+    for (const char* path : {"Assets", "Graphics"}) {
+        CopyFromRepository(path);
+    }
+}
+
 std::filesystem::path RepositoryRoot() {
     return QUILLFEN_SOURCE_DIR;
 }

@@ -18,6 +18,8 @@ public:
     void Write(std::string_view gamePath, std::string_view contents) const;
     // Copies a file or folder of the repository's own content into the scratch root.
     void CopyFromRepository(std::string_view gamePath) const;
+    // Everything the game reads: Assets/ (the built font included) and Graphics/.
+    void CopyGame() const;
     const std::filesystem::path& Root() const { return root_; }
 
 private:

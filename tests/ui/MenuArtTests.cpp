@@ -1,7 +1,7 @@
 // The front end's content as the game reads it: every button set with its
 // two looks, every image the screens name, listed and on disk, in powers of
 // two with hard alpha; each label inside what the player can click wherever
-// the button shows; the cursor's point at its centre.
+// the button shows.
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
@@ -101,13 +101,13 @@ TEST(MenuArt, EveryButtonHasItsSetListedWithIdleFirstThenOver) {
     }
 }
 
-TEST(MenuArt, TheScreensImagesAndTheCursorAreListedAndOnDisk) {
+TEST(MenuArt, TheScreensImagesAreListedAndOnDisk) {
     const std::vector<std::string> list = Words("Assets/Assets.txt");
     for (const char* image :
          {"UI_Main-Menu.png", "UI_tutorial_screen_1.png", "UI_tutorial_screen_2.png",
           "UI_tutorial_screen_3.png", "UI_resolutions_0.png", "UI_Options-Menu.png",
           "UI_Credits.png", "UI_Pause.png", "UI_continue_menu.png", "are_you_sure.png",
-          "OstraSplash.png", "TeamSplash.png", "Cursor.png"}) {
+          "OstraSplash.png", "TeamSplash.png"}) {
         EXPECT_NE(std::find(list.begin(), list.end(), image), list.end()) << image;
         EXPECT_TRUE(std::filesystem::exists(kRoot / "Assets/Art" / image)) << image;
     }
@@ -117,19 +117,12 @@ TEST(MenuArt, TheScreensImagesAndTheCursorAreListedAndOnDisk) {
 }
 
 TEST(MenuArt, ImagesArePowersOfTwoWithHardAlpha) {
-    std::vector<std::string> files = {"UI_Main-Menu.png",
-                                      "UI_tutorial_screen_1.png",
-                                      "UI_tutorial_screen_2.png",
-                                      "UI_tutorial_screen_3.png",
-                                      "UI_resolutions_0.png",
-                                      "UI_Options-Menu.png",
-                                      "UI_Credits.png",
-                                      "UI_Pause.png",
-                                      "UI_continue_menu.png",
-                                      "are_you_sure.png",
-                                      "OstraSplash.png",
-                                      "TeamSplash.png",
-                                      "Cursor.png"};
+    std::vector<std::string> files = {"UI_Main-Menu.png",         "UI_tutorial_screen_1.png",
+                                      "UI_tutorial_screen_2.png", "UI_tutorial_screen_3.png",
+                                      "UI_resolutions_0.png",     "UI_Options-Menu.png",
+                                      "UI_Credits.png",           "UI_Pause.png",
+                                      "UI_continue_menu.png",     "are_you_sure.png",
+                                      "OstraSplash.png",          "TeamSplash.png"};
     for (MenuButton button : AllButtons()) {
         for (const char* look : {"_Idle.png", "_Over.png"}) {
             files.push_back(std::string("Button_") + ButtonName(button) + look);
@@ -251,25 +244,6 @@ TEST(MenuArt, EveryLabelLiesWhereItCanBeClickedOnEveryScreenAtEverySize) {
             EXPECT_GT(places, 0) << name << " is shown nowhere";
         }
     }
-}
-
-TEST(MenuArt, TheCursorPointsWithItsCentre) {
-    const Picture p = Load("Assets/Art/Cursor.png");
-    ASSERT_EQ(p.width, p.height);
-    const int c = p.width / 2;
-    // The point is opaque, and the art is balanced around it.
-    EXPECT_NE(p.Alpha(c, c), 0);
-    EXPECT_NE(p.Alpha(c - 1, c - 1), 0);
-    for (int d = 1; d < c; ++d) {
-        EXPECT_EQ(p.Alpha(c + d - 1, c) != 0, p.Alpha(c - d, c) != 0) << d;
-        EXPECT_EQ(p.Alpha(c, c + d - 1) != 0, p.Alpha(c, c - d) != 0) << d;
-    }
-    const std::vector<std::string> mouse = Words("Assets/Objects/mouse.xml");
-    bool named = false;
-    for (const std::string& w : mouse) {
-        named = named || w.find("\"Cursor.png\"") != std::string::npos;
-    }
-    EXPECT_TRUE(named) << "the Mouse archetype draws Cursor.png";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Generates the front end's art: the 17 menu buttons (an "Idle" and an
 // "Over" look each, with their animation sets), the menu backgrounds and
-// panels, the dialog, the cursor and the two splash screens, all lettered
+// panels, the dialog and the two splash screens, all lettered
 // in the game font; then adds their names to the asset lists.
 //
 // Build and run from the repository root:
@@ -295,26 +295,6 @@ void DialogImage() {
     Save(c, "are_you_sure.png");
 }
 
-void CursorImage() {
-    // The hotspot is the centre: the game draws the cursor centred on it.
-    // Cross hairs and a ring, inked over a paper outline so they show on
-    // light and dark screens alike.
-    Canvas c(64, 64, 64, 64);
-    c.Ring(32, 32, 14, 22, kPaper);
-    for (const Canvas::Box& arm : {Canvas::Box{3, 29, 26, 35}, Canvas::Box{38, 29, 61, 35},
-                                   Canvas::Box{29, 3, 35, 26}, Canvas::Box{29, 38, 35, 61}}) {
-        c.Rect(arm.left, arm.top, arm.right, arm.bottom, kPaper);
-    }
-    c.Ring(32, 32, 16, 20, kInk);
-    for (const Canvas::Box& arm : {Canvas::Box{5, 31, 25, 33}, Canvas::Box{39, 31, 59, 33},
-                                   Canvas::Box{31, 5, 33, 25}, Canvas::Box{31, 39, 33, 59}}) {
-        c.Rect(arm.left, arm.top, arm.right, arm.bottom, kInk);
-    }
-    c.Disc(32, 32, 4, kPaper);
-    c.Disc(32, 32, 2.5f, kRed);
-    Save(c, "Cursor.png");
-}
-
 void SplashImages() {
     // The splash objects are 1024 x 768 units on the screen.
     Canvas ostra(1024, 1024, 1024, 768);
@@ -416,10 +396,9 @@ int main(int argc, char** argv) {
     PauseImage();
     ContinueImage();
     DialogImage();
-    CursorImage();
     SplashImages();
 
-    AddToTextureList({"OstraSplash.png", "TeamSplash.png", "Cursor.png", "UI_Main-Menu.png",
+    AddToTextureList({"OstraSplash.png", "TeamSplash.png", "UI_Main-Menu.png",
                       "UI_tutorial_screen_1.png", "UI_tutorial_screen_2.png",
                       "UI_tutorial_screen_3.png", "UI_resolutions_0.png", "UI_Options-Menu.png",
                       "UI_Credits.png", "UI_Pause.png", "UI_continue_menu.png",
