@@ -3,10 +3,8 @@
 #include "graphics/dxWindow.h"
 
 #include "core/Engine.h"
-#include "core/GameObject.h"
 #include "core/Level.h"
 #include "graphics/AnimationInstance.h"
-#include "graphics/GraphicsComponent.h"
 #include "graphics/Texture.h"
 #include "platform/KeyCodes.h"
 #include "ui/Intro.h"
@@ -162,16 +160,7 @@ bool dxWindow::Present() {
         auto* intro =
             gEngine ? dynamic_cast<Vyk::Core::Intro*>(gEngine->levels[LevelIndex::Intro]) : nullptr;
         if (intro) {
-            intro->started = true;
-            intro->splashClock.Restart();
-            // The splash object belongs to the Intro level's instances, which
-            // exist only while that level is the current one.
-            if (intro->firstSplash && gEngine->currentLevel == LevelIndex::Intro) {
-                if (auto* g = static_cast<Vyk::Graphics::GraphicsComponent*>(
-                        intro->firstSplash->GetComponent("graphics"))) {
-                    g->textureName = "OstraSplash.png";
-                }
-            }
+            intro->StartSplashSequence();
         }
     }
     return quitRequested;

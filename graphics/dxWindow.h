@@ -15,8 +15,12 @@
 #include "graphics/TextItem.h"
 #include "platform/Window.h"
 #include "platform/gl/Device.h"
+#include "ui/MenuState.h"
 
 class GraphicsManager;
+class ScreenContext;
+class ScreenPass;
+struct SubScreens;
 namespace Vyk::Graphics {
 class GraphicsComponent;
 }
@@ -84,11 +88,16 @@ public:
     // when it is no longer queued.
     bool FadeOutMessage(uint32_t handle);
 
-    // The menu screens, one call per frame each (the front end).
+    // The menu screens, one call per frame each (the front end). Without
+    // an argument a screen runs on the game's own context.
     void MainMenu();
     void PauseMenu();
     void ContinueMenu();
     ConfirmResult AreYouSure();
+    void MainMenu(ScreenContext& context);
+    void PauseMenu(ScreenContext& context);
+    void ContinueMenu(ScreenContext& context);
+    ConfirmResult AreYouSure(ScreenContext& context);
 
     // Read-back of the scene target and of the back buffer, for tests.
     bool ReadSceneTarget(gl::Image& image);
@@ -140,8 +149,17 @@ public:
     int cursorIndex = -1;
     int cursorBaseVertex = -1;
     MenuButtons menuButtons;
+    MenuScreenState menuState;
 
 private:
+    // The screens the main and pause menus share, each with its own back
+    // button and variables.
+    void TutorialScreen(ScreenPass& pass, const SubScreens& menu);
+    void OptionsScreen(ScreenPass& pass, const SubScreens& menu);
+    void CreditsScreen(ScreenPass& pass, const SubScreens& menu);
+    void MainScreen(ScreenPass& pass);
+    void PauseRoot(ScreenPass& pass, bool& resume);
+
     // The reset sequence's first three steps; the reset's result.
     gl::Result ResetDevice();
     void SetViewportToResolution();

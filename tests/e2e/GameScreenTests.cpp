@@ -1,5 +1,5 @@
 // What the real game binary shows: the loading screen while its asset lists
-// load, then the Intro level.
+// load, then the Intro level's first splash screen.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -37,7 +37,7 @@ protected:
     testing_support::ScratchContent content;
 };
 
-TEST_F(GameScreens, LoadingScreenThenTheIntroLevel) {
+TEST_F(GameScreens, LoadingScreenThenTheFirstSplash) {
     // A long texture list keeps the loading screen up for a few seconds: each
     // name costs one loading-screen frame.
     std::string list;
@@ -79,24 +79,25 @@ TEST_F(GameScreens, LoadingScreenThenTheIntroLevel) {
     EXPECT_GT(creamBetween(500, 1100), 20) << "no letters across the middle";
     EXPECT_GT(creamBetween(1160, 1550), 5) << "no progress image right of centre";
 
-    // Once the lists have loaded the Intro level runs; its splash objects
-    // show the transparent image, so the screen goes dark.
+    // Once the lists have loaded the Intro level runs; its first splash
+    // screen is dark nearly everywhere.
     std::optional<e2e::Screenshot> intro;
     for (int tries = 0; tries < 60 && !intro; ++tries) {
-        std::this_thread::sleep_for(500ms);
+        std::this_thread::sleep_for(250ms);
         e2e::Screenshot shot = display.Capture();
-        bool dark = true;
-        for (int y = 100; y < 1080 && dark; y += 200) {
-            for (int x = 100; x < 1920 && dark; x += 200) {
+        int dark = 0, all = 0;
+        for (int y = 100; y < 1080; y += 200) {
+            for (int x = 100; x < 1920; x += 200) {
                 uint32_t c = shot.At(x, y);
-                dark = Red(c) < 8 && Green(c) < 8 && Blue(c) < 8;
+                dark += Red(c) < 40 && Green(c) < 40 && Blue(c) < 40;
+                ++all;
             }
         }
-        if (dark) {
+        if (dark * 10 >= all * 7) {
             intro = shot;
         }
     }
-    ASSERT_TRUE(intro.has_value()) << "the loading screen never gave way to the Intro level";
+    ASSERT_TRUE(intro.has_value()) << "the loading screen never gave way to the first splash";
     intro->SaveIfAsked("intro");
     EXPECT_TRUE(game.Running());
     game.Signal(SIGTERM);

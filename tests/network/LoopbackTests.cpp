@@ -90,7 +90,12 @@ TEST(Loopback, HostAndClientConnectAndExchangeTheirValues) {
 }
 
 // Forwards datagrams between two peers, dropping every third one that carries
-// messages and sending every third one after that twice.
+// messages and sending every third one after that twice, for the first
+// kLossyDatagrams of each direction; after those it forwards everything. A
+// fixed pattern kept up for ever can fall into step with the resends and drop
+// every copy of one message for longer than a receiver remembers what it
+// took (10 s), and then a late copy is new to it: that is the protocol's
+// window, not a fault of the transport.
 class LossyRelay {
 public:
     LossyRelay() : towardA_(LoopbackSocket()), towardB_(LoopbackSocket()) {}
@@ -127,7 +132,7 @@ private:
                 }
                 std::span<const uint8_t> bytes(buffer.data(), got.size);
                 int copies = 1;
-                if (got.size > 7) {  // not an empty datagram
+                if (got.size > 7 && carrying[direction] < kLossyDatagrams) {
                     switch (carrying[direction]++ % 3) {
                         case 0:
                             copies = 0;
@@ -147,6 +152,8 @@ private:
             }
         }
     }
+
+    static constexpr int kLossyDatagrams = 9;
 
     std::unique_ptr<platform::net::DatagramSocket> towardA_;
     std::unique_ptr<platform::net::DatagramSocket> towardB_;

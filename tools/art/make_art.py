@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
 """Generates the start-up art, the fallback resources and the height map.
 
+The splash screens and the menus come from tools/art/menu (lettered in the
+game font). text_files() writes the asset lists afresh: run the menu tool
+after it, which adds its own names back.
+
 Run from anywhere: python3 tools/art/make_art.py. The output is committed;
 run it again only after changing this file. Standard library only.
 
@@ -186,27 +190,6 @@ def loading_screen():
     image.save_png(os.path.join(ART, "Screen_Loading.png"))
 
 
-def ostra_splash():
-    image = Image(1024, 768, (10, 10, 16, 255))
-    # A shell: fanned ribs under a lid.
-    for k in range(9):
-        a = math.pi * (0.15 + 0.7 * k / 8)
-        brush_stroke(image, 512, 430, 512 + 200 * math.cos(a), 430 - 200 * math.sin(a), 10,
-                     PAPER + (255,), 20 + k)
-    image.ring(512, 430, 200, 214, PAPER + (255,), math.pi, 2 * math.pi)
-    image.disc(512, 430, 26, (200, 60, 64, 255))
-    text(image, "OSTRA", 512, 570, 16, PAPER + (255,))
-    image.save_png(os.path.join(ART, "OstraSplash.png"))
-
-
-def team_splash():
-    image = paper(1024, 768, PAPER, 12, 8)
-    brush_stroke(image, 160, 300, 860, 260, 18, INK + (255,), 5)
-    text(image, "QUILLFEN", 512, 384, 14, INK + (255,))
-    brush_stroke(image, 300, 470, 720, 480, 6, (200, 60, 64, 255), 6)
-    image.save_png(os.path.join(ART, "TeamSplash.png"))
-
-
 def transparent():
     Image(16, 16).save_png(os.path.join(ART, "alpha.png"))
 
@@ -278,8 +261,6 @@ if __name__ == "__main__":
     default_texture()
     progress_images()
     loading_screen()
-    ostra_splash()
-    team_splash()
     transparent()
     trail_brush()
     icon()

@@ -1,0 +1,312 @@
+// The real game through its front end, on X servers of their own at the four
+// screen sizes the menus know (and one they do not): the splash screens and
+// their skip, the main menu and its screens, the dialog, the pause menu.
+// Every step is checked by the colours the screen shows at known places.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "tests/e2e/GameProcess.h"
+#include "tests/e2e/VirtualScreen.h"
+#include "tests/e2e/XDisplay.h"
+#include "tests/support/TestContent.h"
+#include "tests/ui/SpecBoxes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kRepository = testing_support::RepositoryRoot().string();
+
+struct Size {
+    int width, height;
+    const char* name;
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+// What the backgrounds show at a few places of the band (see the menu art):
+// A top left, B left middle, C the main menu's red beat, D the dialog's
+// strip, E above the middle (the first splash's dark sky). The lighting
+// darkens the picture away from the cursor, so colours are told apart by
+// their proportions.
+constexpr double kA[] = {0.03, 0.05}, kB[] = {0.03, 0.5}, kC[] = {0.258, 0.62}, kD[] = {0.5, 0.30},
+                 kE[] = {0.5, 0.12};
+
+bool Red(Rgb c) {
+    return c.r >= 30 && c.r >= 2 * c.g && c.r >= 2 * c.b;
+}
+bool Navy(Rgb c) {
+    return c.b >= c.r + 5 && c.b * 10 >= c.r * 13 && c.r < 100;
+}
+bool Paper(Rgb c) {
+    return c.r > 45 && c.g > 40 && c.r >= c.b + 5 && c.r < 2 * c.g;
+}
+bool Dark(Rgb c) {
+    return c.r < 35 && c.g < 35 && c.b < 40;
+}
+
+class MenuRun : public ::testing::TestWithParam<Size> {
+protected:
+    void SetUp() override {
+        const Size s = GetParam();
+        screen_ = std::make_unique<e2e::VirtualScreen>(s.width, s.height);
+        if (!screen_->Up()) {
+            GTEST_SKIP() << "needs Xvfb";
+        }
+        display_ = std::make_unique<e2e::XDisplay>();
+        ASSERT_TRUE(display_->Open());
+        // The game opens full screen at the desktop's size when the menus
+        // know it, else at the largest known size that fits.
+        backWidth_ = 1024;
+        backHeight_ = 768;
+        for (const auto& [w, h] : {std::pair{1920, 1080}, {1680, 1050}, {1360, 768}}) {
+            if (w <= s.width && h <= s.height) {
+                backWidth_ = w;
+                backHeight_ = h;
+                break;
+            }
+        }
+    }
+
+    // Starts the game and waits for the first splash screen.
+    void StartToTheSplash() {
+        game_ = std::make_unique<e2e::GameProcess>(
+            kRepository, std::vector<std::string>{"SDL_AUDIODRIVER=dummy"});
+        window_ = display_->WaitForWindow("Quillfen", 30s).value_or(0);
+        ASSERT_NE(window_, 0u) << "no game window";
+        e2e::Shell("xdotool windowfocus " + std::to_string(window_) + " >/dev/null 2>&1");
+        ASSERT_TRUE(WaitFor(
+            "the first splash", [&] { return Dark(At(kB)) && Dark(At(kE)); }, 40s));
+    }
+
+    // The back buffer is shown scaled to fit the screen and centred; the
+    // mouse is read in screen pixels as if they were back-buffer pixels.
+    std::pair<int, int> Present(double x, double y) const {
+        const Size s = GetParam();
+        const double scale = std::min(static_cast<double>(s.width) / backWidth_,
+                                      static_cast<double>(s.height) / backHeight_);
+        return {static_cast<int>(std::lround((s.width - backWidth_ * scale) / 2 + x * scale)),
+                static_cast<int>(std::lround((s.height - backHeight_ * scale) / 2 + y * scale))};
+    }
+
+    // A point of the screen quads' band, through the lighting stretch.
+    std::pair<int, int> Band(double u, double v) const {
+        const double w = backWidth_, h = backHeight_;
+        const double offsetX = (w - 1024) / 2;
+        const double left = static_cast<int>(offsetX) / 2, width = static_cast<int>(w - offsetX);
+        double stretch = 2 * offsetX + 1034;
+        if (backWidth_ == 1680 && backHeight_ == 1050) {
+            stretch = 1690 - offsetX;
+        } else if (backWidth_ == 1920 && backHeight_ == 1080) {
+            stretch = offsetX + 1034;
+        }
+        const double k = h / (2 * 672 * std::tan(M_PI / 6));
+        const double x = w / 2 + ((left + u * width) / w - 0.5) * stretch * k;
+        const double y = h / 2 + (v - 0.5) * 780 * k;
+        return Present(x, y);
+    }
+
+    // The average colour around a band point of the last screenshot.
+    Rgb At(const double (&point)[2]) const {
+        const auto [cx, cy] = Band(point[0], point[1]);
+        int r = 0, g = 0, b = 0, n = 0;
+        for (int dy = -3; dy <= 3; ++dy) {
+            for (int dx = -3; dx <= 3; ++dx) {
+                const int x = std::clamp(cx + dx, 0, shot_.width - 1);
+                const int y = std::clamp(cy + dy, 0, shot_.height - 1);
+                const uint32_t c = shot_.At(x, y);
+                r += (c >> 16) & 0xFF;
+                g += (c >> 8) & 0xFF;
+                b += c & 0xFF;
+                ++n;
+            }
+        }
+        return {r / n, g / n, b / n};
+    }
+
+    std::string Colours() const {
+        std::string out;
+        for (const auto* p : {&kA, &kB, &kC, &kD, &kE}) {
+            const Rgb c = At(*p);
+            out += " (" + std::to_string(c.r) + "," + std::to_string(c.g) + "," +
+                   std::to_string(c.b) + ")";
+        }
+        return out;
+    }
+
+    // Takes screenshots until `test` holds on one, or the time is up (a
+    // failure of the test unless `mustSee` is false).
+    bool WaitFor(const std::string& what, const std::function<bool()>& test,
+                 std::chrono::milliseconds timeout = 25s, bool mustSee = true) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        do {
+            shot_ = display_->Capture();
+            if (!shot_.rgb.empty() && test()) {
+                return true;
+            }
+            std::this_thread::sleep_for(150ms);
+        } while (std::chrono::steady_clock::now() < deadline && game_->Running());
+        if (mustSee) {
+            shot_.SaveIfAsked(std::string(GetParam().name) + "-" + what);
+            ADD_FAILURE() << "never saw " << what << "; colours at A B C D E:" << Colours();
+        }
+        return false;
+    }
+
+    bool MainMenu() const { return Red(At(kC)) && Paper(At(kA)); }
+    bool Options() const { return Red(At(kA)) && Paper(At(kB)); }
+    bool Tutorial() const { return Navy(At(kA)) && Paper(At(kB)); }
+    bool Credits() const { return Paper(At(kA)) && Navy(At(kB)); }
+    bool Pause() const { return Navy(At(kA)) && Navy(At(kB)); }
+    bool Dialog() const { return Red(At(kD)); }
+
+    ResolutionClass Class() const { return ClassOf(backWidth_, backHeight_); }
+
+    // A press of the left button at the centre of a box of the current size,
+    // held for less than a clicked frame's sleep.
+    void Press(const spec::Boxes& boxes) { PressAt(spec::Centre(boxes, Class())); }
+    void PressAt(CursorPoint at) {
+        const double offsetX = (backWidth_ - 1024) / 2.0, offsetY = (backHeight_ - 768) / 2.0;
+        const int x = static_cast<int>(std::lround(at.x + offsetX));
+        const int y = static_cast<int>(std::lround(backHeight_ - offsetY - at.y));
+        e2e::Shell("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y));
+        std::this_thread::sleep_for(250ms);
+        e2e::Shell("xdotool mousedown 1");
+        std::this_thread::sleep_for(100ms);
+        e2e::Shell("xdotool mouseup 1");
+    }
+    // A key held for a few frames, so the game sees it go down and up.
+    void Key(const std::string& key) {
+        e2e::Shell("xdotool keydown " + key);
+        std::this_thread::sleep_for(120ms);
+        e2e::Shell("xdotool keyup " + key);
+    }
+
+    void ExpectEndsWith255() {
+        auto status = game_->WaitForExit(15s);
+        ASSERT_TRUE(status.has_value()) << "the game did not end";
+        EXPECT_EQ(*status, 255);
+    }
+
+    // The size button of the options screen that keeps the game at its size
+    // (there is none for 1024 x 768: it moves to 1360 x 768).
+    void PickASize() {
+        switch (Class()) {
+            case ResolutionClass::R1920x1080:
+                Press(spec::k1920);
+                break;
+            case ResolutionClass::R1680x1050:
+                Press(spec::k1680);
+                break;
+            default:
+                Press(spec::k1360);
+                backWidth_ = 1360;
+                backHeight_ = 768;
+                break;
+        }
+    }
+
+    std::unique_ptr<e2e::VirtualScreen> screen_;
+    std::unique_ptr<e2e::XDisplay> display_;
+    std::unique_ptr<e2e::GameProcess> game_;
+    unsigned long window_ = 0;
+    e2e::Screenshot shot_;
+    int backWidth_ = 1024, backHeight_ = 768;
+};
+
+TEST_P(MenuRun, MenusOptionsAndQuitThroughTheDialog) {
+    ASSERT_NO_FATAL_FAILURE(StartToTheSplash());
+    // A click skips the splash screens (where the menu has no button).
+    PressAt({100, 100});
+    ASSERT_TRUE(WaitFor("the main menu", [&] { return MainMenu(); }));
+
+    Press(spec::kTutorial);
+    ASSERT_TRUE(WaitFor("the tutorial", [&] { return Tutorial(); }));
+    Press(spec::kTutorialMain0);
+    ASSERT_TRUE(WaitFor("the main menu after the tutorial", [&] { return MainMenu(); }));
+
+    Press(spec::kCredits);
+    ASSERT_TRUE(WaitFor("the credits", [&] { return Credits(); }));
+    Press(spec::kCreditsMain);
+    ASSERT_TRUE(WaitFor("the main menu after the credits", [&] { return MainMenu(); }));
+
+    Press(spec::kOptions);
+    ASSERT_TRUE(WaitFor("the options", [&] { return Options(); }));
+    // A size the screen has room for; a 1024 x 768 screen has none to pick
+    // (the mouse could not reach the main menu's right side at 1360 x 768).
+    if (Class() != ResolutionClass::R1024x768) {
+        PickASize();
+        std::this_thread::sleep_for(800ms);
+        ASSERT_TRUE(WaitFor("the options at the size picked", [&] { return Options(); }));
+    }
+    Press(spec::kOptionsMain);
+    ASSERT_TRUE(WaitFor("the main menu after the options", [&] { return MainMenu(); }));
+
+    Press(spec::kQuit);
+    ASSERT_TRUE(WaitFor("the dialog", [&] { return Dialog(); }));
+    Press(spec::kNo);
+    ASSERT_TRUE(WaitFor("the dialog gone after no", [&] { return !Dialog() && MainMenu(); }));
+    Press(spec::kQuit);
+    ASSERT_TRUE(WaitFor("the dialog again", [&] { return Dialog(); }));
+    Press(spec::kYes);
+    ExpectEndsWith255();
+}
+
+TEST_P(MenuRun, PlayPauseOptionsResumeAndEscape) {
+    ASSERT_NO_FATAL_FAILURE(StartToTheSplash());
+    Key("space");
+    ASSERT_TRUE(WaitFor("the main menu", [&] { return MainMenu(); }));
+    Press(spec::kPlay);
+    ASSERT_TRUE(WaitFor("the game", [&] { return !MainMenu(); }));
+    // The pause key acts only once its cooldown of 30 frames has run out,
+    // which a loaded machine may take a while to draw: press until it pauses.
+    bool paused = false;
+    for (int press = 0; press < 5 && !paused; ++press) {
+        Key("p");
+        paused = WaitFor(
+            "the pause menu", [&] { return Pause(); }, 3s, false);
+    }
+    ASSERT_TRUE(paused) << "never saw the pause menu; colours at A B C D E:" << Colours();
+    Press(spec::kPauseOptions);
+    ASSERT_TRUE(WaitFor("the pause menu's options", [&] { return Options(); }));
+    PickASize();
+    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(WaitFor("the options at the size picked", [&] { return Options(); }));
+    Press(spec::kOptionsPause);
+    ASSERT_TRUE(WaitFor("the pause menu again", [&] { return Pause(); }));
+    Press(spec::kPauseResume);
+    ASSERT_TRUE(WaitFor("the game again", [&] { return !Pause(); }));
+    Key("Escape");
+    ExpectEndsWith255();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MenuRun,
+                         ::testing::Values(Size{1024, 768, "1024x768"}, Size{1360, 768, "1360x768"},
+                                           Size{1680, 1050, "1680x1050"},
+                                           Size{1920, 1080, "1920x1080"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A desktop the menus have no boxes for: the game opens at the largest size
+// they know, so they still react.
+class LargeDesktop : public MenuRun {};
+
+TEST_P(LargeDesktop, TheMenusStillReact) {
+    ASSERT_NO_FATAL_FAILURE(StartToTheSplash());
+    Key("Return");
+    ASSERT_TRUE(WaitFor("the main menu", [&] { return MainMenu(); }));
+    Press(spec::kOptions);
+    ASSERT_TRUE(WaitFor("the options", [&] { return Options(); }));
+    Key("Escape");
+    ExpectEndsWith255();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LargeDesktop, ::testing::Values(Size{2560, 1440, "2560x1440"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "tests/e2e/VirtualScreen.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace e2e {
+
+VirtualScreen::VirtualScreen(int width, int height) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return;
+    }
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const std::string fd = std::to_string(fds[1]);
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+        // The server goes with the test, however the test ends.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) {
+            _exit(127);
+        }
+        close(fds[0]);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        // -displayfd picks a free display and writes its number when ready.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    if (pid_ < 0) {
+        close(fds[0]);
+        return;
+    }
+    std::string number;
+    pollfd ready{fds[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&ready, 1, 15000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') {
+        number += c;
+    }
+    close(fds[0]);
+    if (number.empty()) {
+        return;
+    }
+    name_ = ":" + number;
+    if (const char* display = std::getenv("DISPLAY")) {
+        previous_ = display;
+        hadPrevious_ = true;
+    }
+    setenv("DISPLAY", name_.c_str(), 1);
+}
+
+VirtualScreen::~VirtualScreen() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (!name_.empty()) {
+        if (hadPrevious_) {
+            setenv("DISPLAY", previous_.c_str(), 1);
+        } else {
+            unsetenv("DISPLAY");
+        }
+    }
+}
+
+}  // namespace e2e

@@ -1,0 +1,28 @@
+#pragma once
+// An X server of this test's own (Xvfb) with one screen of a given size, so
+// runs at several screen sizes can go side by side. While it lives it is the
+// process's DISPLAY, which the game and xdotool inherit.
+#include <sys/types.h>
+
+#include <string>
+
+namespace e2e {
+
+class VirtualScreen {
+public:
+    VirtualScreen(int width, int height);
+    ~VirtualScreen();  // stops the server and puts DISPLAY back
+    VirtualScreen(const VirtualScreen&) = delete;
+    VirtualScreen& operator=(const VirtualScreen&) = delete;
+
+    bool Up() const { return !name_.empty(); }
+    const std::string& Name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+    std::string previous_;
+    bool hadPrevious_ = false;
+};
+
+}  // namespace e2e
