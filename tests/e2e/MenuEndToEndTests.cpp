@@ -10,7 +10,8 @@
 #include <thread>
 
 #include "tests/e2e/GameProcess.h"
-#include "tests/e2e/VirtualScreen.h"
+#include "tests/e2e/OwnScreen.h"
+#include "tests/e2e/ScreenLooks.h"
 #include "tests/e2e/XDisplay.h"
 #include "tests/support/TestContent.h"
 #include "tests/ui/SpecBoxes.h"
@@ -21,14 +22,12 @@ using namespace std::chrono_literals;
 
 const std::string kRepository = testing_support::RepositoryRoot().string();
 
-struct Size {
-    int width, height;
-    const char* name;
-};
-
-struct Rgb {
-    int r, g, b;
-};
+using Size = e2e::ScreenSize;
+using e2e::Dark;
+using e2e::Navy;
+using e2e::Paper;
+using e2e::Red;
+using e2e::Rgb;
 
 // What the backgrounds show at a few places of the band (see the menu art):
 // A top left, B left middle, C the main menu's red beat, D the dialog's
@@ -38,29 +37,14 @@ struct Rgb {
 constexpr double kA[] = {0.03, 0.05}, kB[] = {0.03, 0.5}, kC[] = {0.258, 0.62}, kD[] = {0.5, 0.30},
                  kE[] = {0.5, 0.12};
 
-bool Red(Rgb c) {
-    return c.r >= 30 && c.r >= 2 * c.g && c.r >= 2 * c.b;
-}
-bool Navy(Rgb c) {
-    return c.b >= c.r + 5 && c.b * 10 >= c.r * 13 && c.r < 100;
-}
-bool Paper(Rgb c) {
-    return c.r > 45 && c.g > 40 && c.r >= c.b + 5 && c.r < 2 * c.g;
-}
-bool Dark(Rgb c) {
-    return c.r < 35 && c.g < 35 && c.b < 40;
-}
-
-class MenuRun : public ::testing::TestWithParam<Size> {
+class MenuRun : public e2e::OwnScreen {
 protected:
     void SetUp() override {
-        const Size s = GetParam();
-        screen_ = std::make_unique<e2e::VirtualScreen>(s.width, s.height);
-        if (!screen_->Up()) {
-            GTEST_SKIP() << "needs Xvfb";
+        e2e::OwnScreen::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        display_ = std::make_unique<e2e::XDisplay>();
-        ASSERT_TRUE(display_->Open());
+        const Size s = GetParam();
         // The game opens full screen at the desktop's size when the menus
         // know it, else at the largest known size that fits.
         backWidth_ = 1024;
@@ -212,8 +196,6 @@ protected:
         }
     }
 
-    std::unique_ptr<e2e::VirtualScreen> screen_;
-    std::unique_ptr<e2e::XDisplay> display_;
     std::unique_ptr<e2e::GameProcess> game_;
     unsigned long window_ = 0;
     e2e::Screenshot shot_;
@@ -290,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, MenuRun,
                          ::testing::Values(Size{1024, 768, "1024x768"}, Size{1360, 768, "1360x768"},
                                            Size{1680, 1050, "1680x1050"},
                                            Size{1920, 1080, "1920x1080"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         e2e::SizeName);
 
 // A desktop the menus have no boxes for: the game opens at the largest size
 // they know, so they still react.
@@ -307,6 +289,6 @@ TEST_P(LargeDesktop, TheMenusStillReact) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LargeDesktop, ::testing::Values(Size{2560, 1440, "2560x1440"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         e2e::SizeName);
 
 }  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+// What a player sees of the arena in a screenshot: the enemies and items by
+// the colours of their art, where the player stands (the light follows it),
+// the leaves of the health bar and the colour of the power-up icon. The
+// light darkens everything away from the player, so colours are told apart
+// by their proportions, not their brightness.
+#include <optional>
+#include <vector>
+
+#include "tests/e2e/ScreenGeometry.h"
+#include "tests/e2e/XDisplay.h"
+
+namespace e2e {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+// Enemy types 1 to 5 by their colours: crimson, teal, amber, violet, indigo.
+enum class Seen { Crimson = 1, Teal, Amber, Violet, Indigo, RedItem, GreenItem, BlueItem };
+
+struct Sighting {
+    Seen what;
+    DesignPoint at;  // the centre of its pixels
+    int pixels;      // how many sampled pixels showed it
+};
+
+// The colour the power-up icon shows: none (the default dart, paper and ink)
+// or the colour of the first slot's shot.
+enum class IconColour { None, Red, Green, Blue };
+
+struct ArenaView {
+    std::vector<Sighting> enemies;
+    std::vector<Sighting> items;
+    std::optional<DesignPoint> player;  // the centre of the light
+    int leafPixels = 0;                 // green of the health bar's leaves
+    IconColour icon = IconColour::None;
+    Rgb arenaMean;  // the mean colour over the arena
+};
+
+ArenaView Look(const Screenshot& shot, const ScreenGeometry& geometry);
+
+// Whether the player's wings show `colour` (a skin of that slot colour),
+// with nothing of that colour next to the player to be mistaken for them.
+bool WingsShow(const Screenshot& shot, const ScreenGeometry& geometry, const ArenaView& view,
+               IconColour colour);
+Rgb ColourAt(const Screenshot& shot, Pixel p);
+// The mean colour of the pixels within `radius` of `p`.
+Rgb MeanAround(const Screenshot& shot, Pixel p, int radius);
+
+}  // namespace e2e

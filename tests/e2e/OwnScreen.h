@@ -1,0 +1,39 @@
+#pragma once
+// A test that runs on an X server of its own (Xvfb) of the parameter's size,
+// so that runs at several sizes can go side by side. Skipped without Xvfb.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tests/e2e/VirtualScreen.h"
+#include "tests/e2e/XDisplay.h"
+
+namespace e2e {
+
+struct ScreenSize {
+    int width, height;
+    const char* name;
+};
+
+class OwnScreen : public ::testing::TestWithParam<ScreenSize> {
+protected:
+    void SetUp() override {
+        const ScreenSize s = GetParam();
+        screen_ = std::make_unique<VirtualScreen>(s.width, s.height);
+        if (!screen_->Up()) {
+            GTEST_SKIP() << "needs Xvfb";
+        }
+        display_ = std::make_unique<XDisplay>();
+        ASSERT_TRUE(display_->Open());
+    }
+
+    std::unique_ptr<VirtualScreen> screen_;
+    std::unique_ptr<XDisplay> display_;
+};
+
+// Names each size's run by the size ("1920x1080").
+inline std::string SizeName(const ::testing::TestParamInfo<ScreenSize>& info) {
+    return info.param.name;
+}
+
+}  // namespace e2e

@@ -1,0 +1,371 @@
+// The whole game in one run, as a player plays it: the real binary on an X
+// server of its own, the dummy audio driver, the game's banks and content,
+// keys and clicks through xdotool. Every step is checked by what the screen
+// shows, never by the game's state:
+//   the loading screen, the first splash screen, its bypass, the main menu,
+//   the tutorial's three pages and back, Play; moving and firing on the beat
+//   for at least 30 s until an enemy has died (only a kill, which is what
+//   scores, drops an item) and an item has been taken (the power-up icon and
+//   the player's wings take its colour); pause with P and resume from the
+//   pause menu; pause again, Options and back; walking into the enemies
+//   until death, the game-over fade, the main menu again; Quit, "yes", and
+//   the exit status 255.
+// A failing step names itself and leaves its screenshot in the build folder
+// (e2e-artefacts/). The main menu, a wave in play and the pause menu are
+// saved there too, small, for the README (e2e-artefacts/screenshots/).
+#include <gtest/gtest.h>
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "tests/e2e/ArenaBot.h"
+#include "tests/e2e/ArenaSight.h"
+#include "tests/e2e/GameProcess.h"
+#include "tests/e2e/OwnScreen.h"
+#include "tests/e2e/ScreenGeometry.h"
+#include "tests/e2e/ScreenLooks.h"
+#include "tests/e2e/XDisplay.h"
+#include "tests/e2e/XInput.h"
+#include "tests/support/TestContent.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using e2e::DesignPoint;
+
+// Where to click, in the game's cursor units (design units, y up), inside
+// the menus' boxes at both sizes this test runs.
+constexpr DesignPoint kPlay{940, 630}, kTutorial{850, 500}, kQuit{925, 150};
+constexpr DesignPoint kNext{607, 125}, kBack{425, 130}, kTutorialMainMenu{430, 125};
+constexpr DesignPoint kResume{512, 460}, kPauseOptions{400, 367}, kOptionsBack{767, 197};
+constexpr DesignPoint kYes{382, 295};
+
+// Every wait has room for a loaded machine.
+constexpr auto kScreenChange = 20s;
+
+std::string Slug(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        out += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+    }
+    return out;
+}
+
+// A box-filtered copy `width` pixels wide.
+e2e::Screenshot Shrink(const e2e::Screenshot& shot, int width) {
+    e2e::Screenshot out;
+    const int k = std::max(1, shot.width / width);
+    out.width = shot.width / k;
+    out.height = shot.height / k;
+    out.rgb.resize(static_cast<size_t>(out.width) * out.height * 3);
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < k; ++dy) {
+                    for (int dx = 0; dx < k; ++dx) {
+                        sum +=
+                            shot.rgb[((static_cast<size_t>(y) * k + dy) * shot.width + x * k + dx) *
+                                         3 +
+                                     c];
+                    }
+                }
+                out.rgb[(static_cast<size_t>(y) * out.width + x) * 3 + c] =
+                    static_cast<uint8_t>(sum / (k * k));
+            }
+        }
+    }
+    return out;
+}
+
+class PlayThrough : public e2e::OwnScreen {
+protected:
+    void SetUp() override {
+        e2e::OwnScreen::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        geometry_ = std::make_unique<e2e::ScreenGeometry>(GetParam().width, GetParam().height);
+        std::filesystem::create_directories(kArtefacts);
+    }
+
+    // ---------------------------------------------------------------- steps
+
+    // Takes screenshots until `seen` holds on one. `refuse`, when it holds
+    // first, fails the step at once (the screen went somewhere else).
+    bool WaitFor(const std::string& step, const std::function<bool()>& seen,
+                 std::chrono::milliseconds timeout = kScreenChange,
+                 const std::function<bool()>& refuse = nullptr) {
+        const auto deadline = Clock::now() + timeout;
+        do {
+            Capture();
+            if (!shot_.rgb.empty() && seen()) {
+                return Passed(step);
+            }
+            if (!shot_.rgb.empty() && refuse && refuse()) {
+                return Failed(step, "the screen showed something else first");
+            }
+            std::this_thread::sleep_for(60ms);
+        } while (Clock::now() < deadline && game_->Running());
+        return Failed(step, game_->Running() ? "not seen in time" : "the game ended");
+    }
+
+    // Each step's time since the start, in the test's output.
+    bool Passed(const std::string& step) {
+        const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+        std::printf("[%s] %6.1f s  %s\n", GetParam().name, seconds, step.c_str());
+        std::fflush(stdout);
+        return true;
+    }
+
+    bool Failed(const std::string& step, const std::string& why) {
+        const std::string path =
+            kArtefacts + "/playthrough-" + GetParam().name + "-" + Slug(step) + ".png";
+        if (!shot_.rgb.empty()) {
+            stbi_write_png(path.c_str(), shot_.width, shot_.height, 3, shot_.rgb.data(),
+                           shot_.width * 3);
+        }
+        ADD_FAILURE() << "step \"" << step << "\" failed at " << GetParam().name << ": " << why
+                      << "; screenshot " << path << "; colours" << Looks().Describe();
+        return false;
+    }
+
+    void Capture() { shot_ = display_->Capture(); }
+    e2e::ScreenLooks Looks() const { return e2e::ScreenLooks(shot_, *geometry_); }
+    e2e::ArenaView Arena() const { return e2e::Look(shot_, *geometry_); }
+
+    void Click(DesignPoint at) { input_.Click(geometry_->MouseFor(at)); }
+
+    // A small copy for the README.
+    void KeepForReadme(const std::string& name) {
+        const std::string folder = kArtefacts + "/screenshots/" + GetParam().name;
+        std::filesystem::create_directories(folder);
+        const e2e::Screenshot small = Shrink(shot_, 640);
+        stbi_write_jpg((folder + "/" + name + ".jpg").c_str(), small.width, small.height, 3,
+                       small.rgb.data(), 85);
+    }
+
+    // Clicks a button until the screen changes (a click the game has not
+    // taken yet, such as Resume inside the pause key's cooldown, is repeated).
+    bool ClickUntil(const std::string& step, DesignPoint at, const std::function<bool()>& seen) {
+        const auto deadline = Clock::now() + kScreenChange;
+        while (Clock::now() < deadline && game_->Running()) {
+            Click(at);
+            const auto retry = Clock::now() + 3s;
+            while (Clock::now() < retry) {
+                Capture();
+                if (seen()) {
+                    return Passed(step);
+                }
+                std::this_thread::sleep_for(60ms);
+            }
+        }
+        return Failed(step, "the click changed nothing");
+    }
+
+    // Back to play from the main menu, after an unlucky death.
+    bool PlayAgain(const std::string& step) {
+        return ClickUntil(step + " (after an early death: Play again)", kPlay,
+                          [&] { return Looks().Arena(); });
+    }
+
+    // -------------------------------------------------------------- the run
+
+    const std::string kArtefacts = QUILLFEN_E2E_ARTEFACTS;
+    std::unique_ptr<e2e::ScreenGeometry> geometry_;
+    std::unique_ptr<e2e::GameProcess> game_;
+    e2e::XInput input_;
+    e2e::Screenshot shot_;
+    const Clock::time_point start_ = Clock::now();
+};
+
+TEST_P(PlayThrough, FromTheLoadingScreenToQuitting) {
+    game_ = std::make_unique<e2e::GameProcess>(testing_support::RepositoryRoot().string(),
+                                               std::vector<std::string>{"SDL_AUDIODRIVER=dummy"});
+    const auto window = display_->WaitForWindow("Quillfen", 60s);
+    ASSERT_TRUE(window.has_value()) << "step \"the window\" failed: no game window";
+    e2e::Shell("xdotool windowfocus " + std::to_string(*window) + " >/dev/null 2>&1");
+
+    // The loading screen is up while the asset lists load: look at once.
+    ASSERT_TRUE(WaitFor(
+        "the loading screen", [&] { return Looks().Loading(); }, 60s,
+        [&] { return Looks().FirstSplash() || Looks().MainMenu(); }));
+    ASSERT_TRUE(WaitFor(
+        "the first splash screen", [&] { return Looks().FirstSplash(); }, 60s));
+    const auto splashSeen = Clock::now();
+    input_.Tap("space");
+    ASSERT_TRUE(WaitFor(
+        "the bypass to the main menu", [&] { return Looks().MainMenu(); }, kScreenChange,
+        [&] { return Looks().SecondSplash(); }))
+        << "Space came "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - splashSeen).count()
+        << " ms after the first splash was seen";
+    KeepForReadme("main-menu");
+
+    // The tutorial: forward through its pages, back through them, home.
+    struct Turn {
+        DesignPoint click;
+        int page;  // 0: the main menu
+        const char* step;
+    };
+    for (const Turn& t :
+         {Turn{kTutorial, 1, "tutorial page 1"}, Turn{kNext, 2, "tutorial page 2"},
+          Turn{kNext, 3, "tutorial page 3"}, Turn{kBack, 2, "back to tutorial page 2"},
+          Turn{kBack, 1, "back to tutorial page 1"},
+          Turn{kTutorialMainMenu, 0, "the main menu after the tutorial"}}) {
+        Click(t.click);
+        ASSERT_TRUE(WaitFor(t.step, [&] {
+            return t.page ? Looks().TutorialPage() == t.page : Looks().MainMenu();
+        }));
+    }
+
+    Click(kPlay);
+    ASSERT_TRUE(WaitFor("play: the arena", [&] { return Looks().Arena(); }));
+    const e2e::ArenaView first = Arena();
+    ASSERT_TRUE(first.player.has_value());
+    EXPECT_NEAR(first.player->x, 512, 40) << "the player starts in the middle";
+    EXPECT_NEAR(first.player->y, 384, 40) << "the player starts in the middle";
+
+    // Fight: at least 30 s, until a kill is seen and an item taken.
+    e2e::ArenaBot bot(input_, *geometry_);
+    {
+        const std::string step = "moving and firing on the beat";
+        const auto start = Clock::now();
+        const auto deadline = start + 300s;
+        bool enemySeen = false, killSeen = false, iconChanged = false, wingsChanged = false;
+        float left = 1e9f, right = -1e9f, low = 1e9f, high = -1e9f;
+        size_t mostEnemies = 0;
+        e2e::IconColour taken = e2e::IconColour::None;
+        while (Clock::now() < deadline && game_->Running() &&
+               !(Clock::now() - start >= 30s && killSeen && iconChanged && wingsChanged)) {
+            Capture();
+            const e2e::ScreenLooks looks = Looks();
+            if (!looks.Arena()) {
+                bot.Stop();
+                if (looks.MainMenu()) {
+                    ASSERT_TRUE(PlayAgain(step));
+                }
+                continue;  // the death's fireworks, the game-over fade
+            }
+            const e2e::ArenaView view = Arena();
+            bot.Fight(view);
+            enemySeen = enemySeen || !view.enemies.empty();
+            killSeen = killSeen || !view.items.empty();
+            if (view.player) {
+                left = std::min(left, view.player->x);
+                right = std::max(right, view.player->x);
+                low = std::min(low, view.player->y);
+                high = std::max(high, view.player->y);
+            }
+            if (view.icon != e2e::IconColour::None) {
+                iconChanged = true;
+                taken = view.icon;
+                wingsChanged =
+                    wingsChanged || (view.player && e2e::WingsShow(shot_, *geometry_, view, taken));
+            }
+            // For the README: the busiest moment with the player in the open.
+            const bool open = view.player && view.player->x > 300 && view.player->x < 800 &&
+                              view.player->y > 150 && view.player->y < 620;
+            if (open && view.enemies.size() >= std::max<size_t>(3, mostEnemies + 1)) {
+                mostEnemies = view.enemies.size();
+                KeepForReadme("wave-in-play");
+            }
+        }
+        bot.Stop();
+        ASSERT_TRUE(game_->Running()) << "step \"" << step << "\": the game ended";
+        if (!enemySeen || !killSeen || !iconChanged || !wingsChanged) {
+            Failed(step, !enemySeen     ? "no enemy ever appeared"
+                         : !killSeen    ? "no enemy died: no item ever dropped"
+                         : !iconChanged ? "no item was taken: the power-up icon kept its look"
+                                        : "the player's wings never took the item's colour");
+            return;
+        }
+        EXPECT_GT(std::max(right - left, high - low), 60) << "the player hardly moved";
+        Passed(step);
+    }
+
+    // Pause with P, resume from the pause menu.
+    input_.Tap("p");
+    ASSERT_TRUE(WaitFor("pause with P", [&] { return Looks().Pause(); }));
+    KeepForReadme("pause-menu");
+    ASSERT_TRUE(ClickUntil("resume from the pause menu", kResume, [&] { return Looks().Arena(); }));
+
+    // Pause again, Options and back, resume.
+    std::this_thread::sleep_for(1s);  // past the pause key's cooldown
+    input_.Tap("p");
+    ASSERT_TRUE(WaitFor("pause again", [&] { return Looks().Pause(); }));
+    Click(kPauseOptions);
+    ASSERT_TRUE(WaitFor("the pause menu's options", [&] { return Looks().Options(); }));
+    Click(kOptionsBack);
+    ASSERT_TRUE(WaitFor("back to the pause menu", [&] { return Looks().Pause(); }));
+    ASSERT_TRUE(ClickUntil("resume after the options", kResume, [&] { return Looks().Arena(); }));
+
+    // Into the enemies, unarmed, until the leaves fall and the player dies;
+    // then the game-over image fades in over two seconds, so screenshots
+    // between the last of the arena and the whole image are part dark.
+    {
+        const std::string step = "taking damage until death";
+        const auto deadline = Clock::now() + 300s;
+        int mostLeaves = 0, fewestLeaves = 1 << 30;
+        int arenaBrightness = 0;
+        std::vector<int> after;  // the brightness of each screenshot since
+        auto brightness = [](const e2e::ArenaView& v) {
+            return v.arenaMean.r + v.arenaMean.g + v.arenaMean.b;
+        };
+        while (Clock::now() < deadline && game_->Running()) {
+            Capture();
+            const e2e::ScreenLooks looks = Looks();
+            if (looks.GameOver()) {
+                break;
+            }
+            const e2e::ArenaView view = Arena();
+            if (looks.Arena()) {
+                bot.SeekHarm(view);
+                mostLeaves = std::max(mostLeaves, view.leafPixels);
+                fewestLeaves = std::min(fewestLeaves, view.leafPixels);
+                arenaBrightness = brightness(view);
+                after.clear();
+            } else {
+                bot.Stop();
+                after.push_back(brightness(view));
+            }
+        }
+        bot.Stop();
+        if (!Looks().GameOver()) {
+            Failed(step, "the game-over image never came");
+            return;
+        }
+        EXPECT_LT(fewestLeaves * 10, mostLeaves * 7) << "the health bar's leaves never fell";
+        const int over = brightness(Arena()), margin = (arenaBrightness - over) * 15 / 100;
+        const bool fading = std::any_of(after.begin(), after.end(), [&](int b) {
+            return b < arenaBrightness - margin && b > over + margin;
+        });
+        Passed(step);
+        EXPECT_TRUE(fading) << "the game-over image came in at once, not fading: arena "
+                            << arenaBrightness << ", game over " << over << ", " << after.size()
+                            << " screenshots between";
+    }
+    ASSERT_TRUE(WaitFor("the main menu after the game over", [&] { return Looks().MainMenu(); }));
+
+    Click(kQuit);
+    ASSERT_TRUE(WaitFor("the quit dialog", [&] { return Looks().Dialog(); }));
+    Click(kYes);
+    const auto status = game_->WaitForExit(30s);
+    ASSERT_TRUE(status.has_value()) << "step \"yes\" failed: the game did not end";
+    EXPECT_EQ(*status, 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PlayThrough,
+                         ::testing::Values(e2e::ScreenSize{1920, 1080, "1920x1080"},
+                                           e2e::ScreenSize{1024, 768, "1024x768"}),
+                         e2e::SizeName);
+
+}  // namespace
