@@ -39,7 +39,7 @@ DesignPoint ArenaBot::Player(const ArenaView& view) {
     return lastPlayer_;
 }
 
-void ArenaBot::Fight(const ArenaView& view) {
+void ArenaBot::Fight(const ArenaView& view, bool fire) {
     const DesignPoint at = Player(view);
     // A teal moth always drops an item; otherwise the nearest enemy.
     std::vector<Sighting> teal;
@@ -71,7 +71,7 @@ void ArenaBot::Fight(const ArenaView& view) {
         const DesignPoint home = Unit(Towards(at, {580, 384}));
         go = {go.x + 0.7f * home.x, go.y + 0.7f * home.y};
     }
-    Walk(go, true, target ? std::optional<DesignPoint>(target->at) : std::nullopt);
+    Walk(go, fire, target ? std::optional<DesignPoint>(target->at) : std::nullopt);
 }
 
 void ArenaBot::SeekHarm(const ArenaView& view) {

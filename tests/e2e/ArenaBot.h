@@ -15,7 +15,8 @@ class ArenaBot {
 public:
     ArenaBot(XInput& input, const ScreenGeometry& geometry) : input_(input), geometry_(geometry) {}
 
-    void Fight(const ArenaView& view);
+    // `fire`: hold the fire key (else aim and walk only).
+    void Fight(const ArenaView& view, bool fire = true);
     void SeekHarm(const ArenaView& view);
     void Stop() { input_.LetGo(); }
 

@@ -169,19 +169,27 @@ ArenaView Look(const Screenshot& shot, const ScreenGeometry& geometry) {
         for (int x = topLeft.x; x <= bottomRight.x; x += step) {
             const DesignPoint at = geometry.ToDesign({x, y});
             const Rgb c = ColourAt(shot, {x, y});
-            if (at.x < kPanelRight) {
-                view.leafPixels += c.g >= 50 && c.g * 10 >= c.r * 15 && c.g * 10 >= c.b * 14;
+            // Enemies (and items) go over the health bar's panel too; there
+            // its leaves are the green of a green item, which is never read
+            // there.
+            const std::optional<Seen> s = Classify(c);
+            if (at.x < kArenaLeft) {
+                if (at.x < kPanelRight) {
+                    view.leafPixels += c.g >= 50 && c.g * 10 >= c.r * 15 && c.g * 10 >= c.b * 14;
+                }
+                if (s && *s != Seen::GreenItem) {
+                    kinds[*s].push_back(at);
+                }
                 continue;
             }
-            if (at.x < kArenaLeft ||
-                Distance2(at, kIcon) < (kIconRadius + 12) * (kIconRadius + 12)) {
+            if (Distance2(at, kIcon) < (kIconRadius + 12) * (kIconRadius + 12)) {
                 continue;
             }
             red += c.r;
             green += c.g;
             blue += c.b;
             ++samples;
-            if (std::optional<Seen> s = Classify(c)) {
+            if (s) {
                 kinds[*s].push_back(at);
             } else if (Parchment(c)) {
                 paper.push_back({c.r + c.g + c.b, at});
@@ -248,7 +256,9 @@ ArenaView Look(const Screenshot& shot, const ScreenGeometry& geometry) {
 
 bool WingsShow(const Screenshot& shot, const ScreenGeometry& geometry, const ArenaView& view,
                IconColour colour) {
-    if (!view.player || colour == IconColour::None) {
+    // Near the walls the light's centre, and so the player's, is less sure.
+    if (!view.player || colour == IconColour::None || view.player->x < 230 ||
+        view.player->x > 960 || view.player->y < 70 || view.player->y > 700) {
         return false;
     }
     const Seen item = colour == IconColour::Red     ? Seen::RedItem
@@ -259,16 +269,17 @@ bool WingsShow(const Screenshot& shot, const ScreenGeometry& geometry, const Are
                                                      : Seen::Indigo;
     for (const auto* things : {&view.items, &view.enemies}) {
         for (const Sighting& s : *things) {
-            if ((s.what == item || s.what == enemy) && Distance2(s.at, *view.player) < 80 * 80) {
+            if ((s.what == item || s.what == enemy) && Distance2(s.at, *view.player) < 70 * 70) {
                 return false;
             }
         }
     }
     // The wings are 8 to 16 units from the middle of the player.
+    constexpr float kReach = 22;
     int count = 0, samples = 0;
-    for (float dy = -18; dy <= 18; dy += 1.5f) {
-        for (float dx = -18; dx <= 18; dx += 1.5f) {
-            if (dx * dx + dy * dy > 18 * 18) {
+    for (float dy = -kReach; dy <= kReach; dy += 1.5f) {
+        for (float dx = -kReach; dx <= kReach; dx += 1.5f) {
+            if (dx * dx + dy * dy > kReach * kReach) {
                 continue;
             }
             ++samples;
@@ -277,7 +288,7 @@ bool WingsShow(const Screenshot& shot, const ScreenGeometry& geometry, const Are
             count += ShotColour(c) == colour;
         }
     }
-    return count * 12 >= samples;
+    return count * 16 >= samples;
 }
 
 }  // namespace e2e

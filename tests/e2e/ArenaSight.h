@@ -41,7 +41,8 @@ struct ArenaView {
 ArenaView Look(const Screenshot& shot, const ScreenGeometry& geometry);
 
 // Whether the player's wings show `colour` (a skin of that slot colour),
-// with nothing of that colour next to the player to be mistaken for them.
+// with no item or enemy of that colour next to the player to be mistaken for
+// them. Its own shots share the colour: look while it holds its fire.
 bool WingsShow(const Screenshot& shot, const ScreenGeometry& geometry, const ArenaView& view,
                IconColour colour);
 Rgb ColourAt(const Screenshot& shot, Pixel p);

@@ -59,10 +59,10 @@ std::string Slug(const std::string& text) {
     return out;
 }
 
-// A box-filtered copy `width` pixels wide.
+// A box-filtered copy at most `width` pixels wide.
 e2e::Screenshot Shrink(const e2e::Screenshot& shot, int width) {
     e2e::Screenshot out;
-    const int k = std::max(1, shot.width / width);
+    const int k = std::max(1, (shot.width + width - 1) / width);
     out.width = shot.width / k;
     out.height = shot.height / k;
     out.rgb.resize(static_cast<size_t>(out.width) * out.height * 3);
@@ -242,8 +242,9 @@ TEST_P(PlayThrough, FromTheLoadingScreenToQuitting) {
         const auto deadline = start + 300s;
         bool enemySeen = false, killSeen = false, iconChanged = false, wingsChanged = false;
         float left = 1e9f, right = -1e9f, low = 1e9f, high = -1e9f;
-        size_t mostEnemies = 0;
+        size_t busiest = 0;
         e2e::IconColour taken = e2e::IconColour::None;
+        Clock::time_point colourSince;
         while (Clock::now() < deadline && game_->Running() &&
                !(Clock::now() - start >= 30s && killSeen && iconChanged && wingsChanged)) {
             Capture();
@@ -256,7 +257,20 @@ TEST_P(PlayThrough, FromTheLoadingScreenToQuitting) {
                 continue;  // the death's fireworks, the game-over fade
             }
             const e2e::ArenaView view = Arena();
-            bot.Fight(view);
+            // The new shots share the new colour: until the wings have been
+            // seen, hold fire for 2.5 s of every 6 s after a pickup, and look
+            // once the last shots have flown off.
+            const auto now = Clock::now();
+            if (view.icon != taken) {
+                taken = view.icon;
+                colourSince = now;
+            }
+            const auto phase = (now - colourSince) % 6s;
+            const bool holdFire = taken != e2e::IconColour::None && !wingsChanged && phase < 2500ms;
+            bot.Fight(view, !holdFire);
+            if (holdFire && phase >= 600ms) {
+                wingsChanged = e2e::WingsShow(shot_, *geometry_, view, taken);
+            }
             enemySeen = enemySeen || !view.enemies.empty();
             killSeen = killSeen || !view.items.empty();
             if (view.player) {
@@ -265,17 +279,17 @@ TEST_P(PlayThrough, FromTheLoadingScreenToQuitting) {
                 low = std::min(low, view.player->y);
                 high = std::max(high, view.player->y);
             }
-            if (view.icon != e2e::IconColour::None) {
-                iconChanged = true;
-                taken = view.icon;
-                wingsChanged =
-                    wingsChanged || (view.player && e2e::WingsShow(shot_, *geometry_, view, taken));
-            }
-            // For the README: the busiest moment with the player in the open.
+            iconChanged = iconChanged || taken != e2e::IconColour::None;
+            // For the README: the busiest moment with the player in the open,
+            // counting enemies past their appearing (whole sprites) and items.
             const bool open = view.player && view.player->x > 300 && view.player->x < 800 &&
                               view.player->y > 150 && view.player->y < 620;
-            if (open && view.enemies.size() >= std::max<size_t>(3, mostEnemies + 1)) {
-                mostEnemies = view.enemies.size();
+            const size_t busy =
+                2 * view.items.size() +
+                std::count_if(view.enemies.begin(), view.enemies.end(),
+                              [](const e2e::Sighting& e) { return e.pixels >= 40; });
+            if (open && busy >= std::max<size_t>(3, busiest + 1)) {
+                busiest = busy;
                 KeepForReadme("wave-in-play");
             }
         }
