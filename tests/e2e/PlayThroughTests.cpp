@@ -310,6 +310,7 @@ TEST_P(PlayThrough, FromTheLoadingScreenToQuitting) {
     input_.Tap("p");
     ASSERT_TRUE(WaitFor("pause with P", [&] { return Looks().Pause(); }));
     KeepForReadme("pause-menu");
+    std::this_thread::sleep_for(1s);  // Resume waits out the pause key's cooldown
     ASSERT_TRUE(ClickUntil("resume from the pause menu", kResume, [&] { return Looks().Arena(); }));
 
     // Pause again, Options and back, resume.
