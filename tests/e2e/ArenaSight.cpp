@@ -254,32 +254,36 @@ ArenaView Look(const Screenshot& shot, const ScreenGeometry& geometry) {
     return view;
 }
 
-bool WingsShow(const Screenshot& shot, const ScreenGeometry& geometry, const ArenaView& view,
-               IconColour colour) {
+double WingShare(const Screenshot& shot, const ScreenGeometry& geometry, const ArenaView& view,
+                 IconColour colour) {
     // Near the walls the light's centre, and so the player's, is less sure.
-    if (!view.player || colour == IconColour::None || view.player->x < 230 ||
-        view.player->x > 960 || view.player->y < 70 || view.player->y > 700) {
-        return false;
+    if (!view.player || colour == IconColour::None || view.player->x < 200 ||
+        view.player->x > 990 || view.player->y < 50 || view.player->y > 720) {
+        return -1;
     }
+    // What shares the colour: the items of that colour, and the crimson and
+    // indigo enemies beside red and blue (teal is no wing's green). Their
+    // pixels reach 25 units from their centres.
     const Seen item = colour == IconColour::Red     ? Seen::RedItem
                       : colour == IconColour::Green ? Seen::GreenItem
                                                     : Seen::BlueItem;
-    const Seen enemy = colour == IconColour::Red     ? Seen::Crimson
-                       : colour == IconColour::Green ? Seen::Teal
-                                                     : Seen::Indigo;
+    const Seen enemy = colour == IconColour::Red ? Seen::Crimson : Seen::Indigo;
     for (const auto* things : {&view.items, &view.enemies}) {
         for (const Sighting& s : *things) {
-            if ((s.what == item || s.what == enemy) && Distance2(s.at, *view.player) < 70 * 70) {
-                return false;
+            if ((s.what == item || (s.what == enemy && colour != IconColour::Green)) &&
+                Distance2(s.at, *view.player) < 48 * 48) {
+                return -1;
             }
         }
     }
-    // The wings are 8 to 16 units from the middle of the player.
-    constexpr float kReach = 22;
+    // The wings are 8 to 16 units from the middle of the player; the ring
+    // looked at is wider by the light centre's error.
+    constexpr float kInner = 5, kOuter = 21;
     int count = 0, samples = 0;
-    for (float dy = -kReach; dy <= kReach; dy += 1.5f) {
-        for (float dx = -kReach; dx <= kReach; dx += 1.5f) {
-            if (dx * dx + dy * dy > kReach * kReach) {
+    for (float dy = -kOuter; dy <= kOuter; dy += 1.5f) {
+        for (float dx = -kOuter; dx <= kOuter; dx += 1.5f) {
+            const float r2 = dx * dx + dy * dy;
+            if (r2 > kOuter * kOuter || r2 < kInner * kInner) {
                 continue;
             }
             ++samples;
@@ -288,7 +292,12 @@ bool WingsShow(const Screenshot& shot, const ScreenGeometry& geometry, const Are
             count += ShotColour(c) == colour;
         }
     }
-    return count * 16 >= samples;
+    return static_cast<double>(count) / samples;
+}
+
+bool WingsShow(const Screenshot& shot, const ScreenGeometry& geometry, const ArenaView& view,
+               IconColour colour) {
+    return WingShare(shot, geometry, view, colour) >= 1.0 / 16;
 }
 
 }  // namespace e2e

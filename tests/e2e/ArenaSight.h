@@ -45,6 +45,10 @@ ArenaView Look(const Screenshot& shot, const ScreenGeometry& geometry);
 // them. Its own shots share the colour: look while it holds its fire.
 bool WingsShow(const Screenshot& shot, const ScreenGeometry& geometry, const ArenaView& view,
                IconColour colour);
+// The share of the ring around the player's middle that shows `colour`, or
+// -1 when it cannot be told (near a wall, something of that colour close by).
+double WingShare(const Screenshot& shot, const ScreenGeometry& geometry, const ArenaView& view,
+                 IconColour colour);
 Rgb ColourAt(const Screenshot& shot, Pixel p);
 // The mean colour of the pixels within `radius` of `p`.
 Rgb MeanAround(const Screenshot& shot, Pixel p, int radius);

@@ -127,15 +127,21 @@ protected:
     }
 
     bool Failed(const std::string& step, const std::string& why) {
-        const std::string path =
-            kArtefacts + "/playthrough-" + GetParam().name + "-" + Slug(step) + ".png";
-        if (!shot_.rgb.empty()) {
-            stbi_write_png(path.c_str(), shot_.width, shot_.height, 3, shot_.rgb.data(),
-                           shot_.width * 3);
-        }
         ADD_FAILURE() << "step \"" << step << "\" failed at " << GetParam().name << ": " << why
-                      << "; screenshot " << path << "; colours" << Looks().Describe();
+                      << "; screenshot " << SaveArtefact(step, shot_) << "; colours"
+                      << Looks().Describe();
         return false;
+    }
+
+    // Writes a screenshot into the build folder's artefacts; returns its path.
+    std::string SaveArtefact(const std::string& name, const e2e::Screenshot& shot) {
+        const std::string path =
+            kArtefacts + "/playthrough-" + GetParam().name + "-" + Slug(name) + ".png";
+        if (!shot.rgb.empty()) {
+            stbi_write_png(path.c_str(), shot.width, shot.height, 3, shot.rgb.data(),
+                           shot.width * 3);
+        }
+        return path;
     }
 
     void Capture() { shot_ = display_->Capture(); }
@@ -245,6 +251,9 @@ TEST_P(PlayThrough, FromTheLoadingScreenToQuitting) {
         size_t busiest = 0;
         e2e::IconColour taken = e2e::IconColour::None;
         Clock::time_point colourSince;
+        int pickups = 0, wingLooks = 0;
+        double bestWings = -1;  // the best share of the wings' colour seen
+        e2e::Screenshot wingShot;
         while (Clock::now() < deadline && game_->Running() &&
                !(Clock::now() - start >= 30s && killSeen && iconChanged && wingsChanged)) {
             Capture();
@@ -258,18 +267,25 @@ TEST_P(PlayThrough, FromTheLoadingScreenToQuitting) {
             }
             const e2e::ArenaView view = Arena();
             // The new shots share the new colour: until the wings have been
-            // seen, hold fire for 2.5 s of every 6 s after a pickup, and look
+            // seen, hold fire for 2.5 s of every 4 s after a pickup, and look
             // once the last shots have flown off.
             const auto now = Clock::now();
             if (view.icon != taken) {
                 taken = view.icon;
                 colourSince = now;
+                pickups += taken != e2e::IconColour::None;
             }
-            const auto phase = (now - colourSince) % 6s;
+            const auto phase = (now - colourSince) % 4s;
             const bool holdFire = taken != e2e::IconColour::None && !wingsChanged && phase < 2500ms;
             bot.Fight(view, !holdFire);
-            if (holdFire && phase >= 600ms) {
-                wingsChanged = e2e::WingsShow(shot_, *geometry_, view, taken);
+            if (holdFire && phase >= 500ms) {
+                const double share = e2e::WingShare(shot_, *geometry_, view, taken);
+                wingsChanged = share >= 1.0 / 16;
+                ++wingLooks;
+                if (share >= bestWings) {
+                    bestWings = share;
+                    wingShot = shot_;
+                }
             }
             enemySeen = enemySeen || !view.enemies.empty();
             killSeen = killSeen || !view.items.empty();
@@ -295,11 +311,17 @@ TEST_P(PlayThrough, FromTheLoadingScreenToQuitting) {
         }
         bot.Stop();
         ASSERT_TRUE(game_->Running()) << "step \"" << step << "\": the game ended";
-        if (!enemySeen || !killSeen || !iconChanged || !wingsChanged) {
-            Failed(step, !enemySeen     ? "no enemy ever appeared"
-                         : !killSeen    ? "no enemy died: no item ever dropped"
-                         : !iconChanged ? "no item was taken: the power-up icon kept its look"
-                                        : "the player's wings never took the item's colour");
+        if (!enemySeen || !killSeen || !iconChanged) {
+            Failed(step, !enemySeen  ? "no enemy ever appeared"
+                         : !killSeen ? "no enemy died: no item ever dropped"
+                                     : "no item was taken: the power-up icon kept its look");
+            return;
+        }
+        if (!wingsChanged) {
+            Failed(step, "the player's wings never took the item's colour: " +
+                             std::to_string(pickups) + " pickups, " + std::to_string(wingLooks) +
+                             " looks, the best share " + std::to_string(bestWings) + " (" +
+                             SaveArtefact(step + " wings", wingShot) + ")");
             return;
         }
         EXPECT_GT(std::max(right - left, high - low), 60) << "the player hardly moved";
