@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -39,8 +40,7 @@ DesignPoint ArenaBot::Player(const ArenaView& view) {
     return lastPlayer_;
 }
 
-void ArenaBot::Fight(const ArenaView& view, bool fire) {
-    const DesignPoint at = Player(view);
+std::optional<DesignPoint> ArenaBot::Aim(const ArenaView& view, DesignPoint at) {
     // A teal moth always drops an item; otherwise the nearest enemy.
     std::vector<Sighting> teal;
     for (const Sighting& s : view.enemies) {
@@ -48,19 +48,30 @@ void ArenaBot::Fight(const ArenaView& view, bool fire) {
             teal.push_back(s);
         }
     }
-    const Sighting* target = Nearest(teal.empty() ? view.enemies : teal, at);
+    if (const Sighting* target = Nearest(teal.empty() ? view.enemies : teal, at)) {
+        return target->at;
+    }
+    return std::nullopt;
+}
 
+DesignPoint ArenaBot::Away(const ArenaView& view, DesignPoint at, float within) {
     DesignPoint away{0, 0};
     for (const Sighting& s : view.enemies) {
         const DesignPoint from = Towards(s.at, at);
         const float d = Length(from);
-        if (d > 1 && d < 170) {
+        if (d > 1 && d < within) {
             away.x += from.x / (d * d);
             away.y += from.y / (d * d);
         }
     }
+    return away;
+}
+
+void ArenaBot::Fight(const ArenaView& view) {
+    const DesignPoint at = Player(view);
     // Flee what comes close, else fetch the nearest item, else hold still;
     // near the walls and the leaf panel, lean back toward the middle.
+    const DesignPoint away = Away(view, at, 170);
     DesignPoint go = Unit(away);
     if (Length(away) == 0) {
         if (const Sighting* item = Nearest(view.items, at)) {
@@ -71,13 +82,31 @@ void ArenaBot::Fight(const ArenaView& view, bool fire) {
         const DesignPoint home = Unit(Towards(at, {580, 384}));
         go = {go.x + 0.7f * home.x, go.y + 0.7f * home.y};
     }
-    Walk(go, fire, target ? std::optional<DesignPoint>(target->at) : std::nullopt);
+    Walk(go, true, Aim(view, at));
+}
+
+void ArenaBot::Hold(const ArenaView& view) {
+    const DesignPoint at = Player(view);
+    Walk(Unit(Away(view, at, 120)), false, Aim(view, at));
 }
 
 void ArenaBot::SeekHarm(const ArenaView& view) {
     const DesignPoint at = Player(view);
-    const Sighting* nearest = Nearest(view.enemies, at);
-    Walk(nearest ? Towards(at, nearest->at) : DesignPoint{0, 0}, false, std::nullopt);
+    // Teal moths fly off from a player who comes close, over the leaf panel
+    // too: walk into the others, unarmed; with only moths left, shoot them
+    // from the middle, so that the wave ends and the next one comes.
+    std::vector<Sighting> moths, others;
+    for (const Sighting& s : view.enemies) {
+        (s.what == Seen::Teal ? moths : others).push_back(s);
+    }
+    if (const Sighting* nearest = Nearest(others, at)) {
+        Walk(Towards(at, nearest->at), false, std::nullopt);
+    } else if (const Sighting* moth = Nearest(moths, at)) {
+        const DesignPoint home = Towards(at, {580, 384});
+        Walk(Length(home) > 60 ? home : DesignPoint{0, 0}, true, moth->at);
+    } else {
+        Walk({0, 0}, false, std::nullopt);
+    }
 }
 
 void ArenaBot::Walk(DesignPoint direction, bool fire, std::optional<DesignPoint> aim) {

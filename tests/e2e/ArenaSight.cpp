@@ -1,6 +1,7 @@
 #include "tests/e2e/ArenaSight.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -129,6 +130,162 @@ float Distance2(DesignPoint a, DesignPoint b) {
     return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
 }
 
+// The player's body, 48 units across (tools/art/player_art.py): an ink rim
+// 15.7 to 18 units from its middle (in a double skin every other feather of
+// it takes the wings' colour), the wings from 8.3 to 15.7, an ink ring from
+// 6.7 to 8.3 round the paper head. Rotation changes none of these circles.
+// At 1024x768 the inner ring is a pixel and a half wide and blends with its
+// neighbours, so each circle is looked for along a short stretch of radius.
+constexpr float kInnerRing[] = {6.5f, 7, 7.5f, 8, 8.5f};
+constexpr float kRim[] = {16.25f, 16.75f, 17.25f};
+constexpr float kWingsFrom = 9.5f, kWingsTo = 14;
+// One wing's pixels are centred 8 units from the body's middle.
+constexpr float kWingItself = 13;
+constexpr float kTurn = 6.2831853f;
+
+int Sum(Rgb c) {
+    return c.r + c.g + c.b;
+}
+
+Rgb At(const Screenshot& shot, const ScreenGeometry& geometry, DesignPoint centre, float radius,
+       float angle) {
+    return ColourAt(shot, geometry.FromDesign({centre.x + radius * std::cos(angle),
+                                               centre.y + radius * std::sin(angle)}));
+}
+
+// The body's circles as offsets in pixels at one screen size, so that a
+// search over thousands of places costs little.
+class BodyProbe {
+public:
+    explicit BodyProbe(const ScreenGeometry& geometry) {
+        const Pixel o = geometry.FromDesign({0, 0});
+        across_ = (geometry.FromDesign({1000, 0}).x - o.x) / 1000.0;
+        up_ = (o.y - geometry.FromDesign({0, 700}).y) / 700.0;
+        head_.push_back({0, 0});
+        for (int i = 0; i < 4; ++i) {
+            head_.push_back(Offset(1.5f, kTurn * i / 4));
+        }
+        // The inner ring in an order that spreads its first angles round.
+        for (int i = 0; i < 16; ++i) {
+            inner_.push_back(Stretch(kInnerRing, kTurn * ((i * 5) % 16) / 16));
+        }
+        for (int i = 0; i < 24; ++i) {
+            rim_.push_back(Stretch(kRim, kTurn * i / 24));
+        }
+    }
+
+    // How well the body fits with its middle at (x, y) in pixels, or -1 for
+    // no fit. Ink is what is far darker than the head and has no shot's
+    // colour. The inner ring is looked at first: most places fail it at once.
+    int Fit(const Screenshot& shot, double x, double y) const {
+        int head = 0;
+        for (const auto& o : head_) {
+            const int sum = Sum(Sample(shot, x, y, o));
+            if (sum < 330) {  // paper, also under the darker light after a hit
+                return -1;
+            }
+            head += sum;
+        }
+        const int ink = head / static_cast<int>(head_.size()) * 42 / 100;
+        auto inkOrColour = [&](Rgb c, bool colour) {
+            const bool coloured = ShotColour(c) != IconColour::None;
+            return coloured ? colour : Sum(c) < ink;
+        };
+        auto along = [&](const std::vector<Offset2>& stretch, bool colour) {
+            return std::any_of(stretch.begin(), stretch.end(), [&](const Offset2& o) {
+                return inkOrColour(Sample(shot, x, y, o), colour);
+            });
+        };
+        int inner = 0;
+        for (size_t i = 0; i < inner_.size(); ++i) {
+            inner += along(inner_[i], false);
+            if (i == 3 && inner < 3) {
+                return -1;
+            }
+        }
+        if (inner < 13) {
+            return -1;
+        }
+        int rim = 0;
+        for (const auto& stretch : rim_) {
+            rim += along(stretch, true);
+        }
+        return rim >= 20 ? inner + rim : -1;
+    }
+
+    double Across() const { return across_; }
+    double Up() const { return up_; }
+
+private:
+    using Offset2 = std::pair<double, double>;
+    Offset2 Offset(float radius, float angle) const {
+        return {radius * std::cos(angle) * across_, -radius * std::sin(angle) * up_};
+    }
+    template <size_t N>
+    std::vector<Offset2> Stretch(const float (&radii)[N], float angle) const {
+        std::vector<Offset2> out;
+        for (float r : radii) {
+            out.push_back(Offset(r, angle));
+        }
+        return out;
+    }
+    static Rgb Sample(const Screenshot& shot, double x, double y, const Offset2& o) {
+        return ColourAt(shot, {static_cast<int>(std::lround(x + o.first)),
+                               static_cast<int>(std::lround(y + o.second))});
+    }
+
+    double across_, up_;  // pixels per design unit
+    std::vector<Offset2> head_;
+    std::vector<std::vector<Offset2>> inner_, rim_;
+};
+
+// The places within `reach` units of `from`, `step` apart, where the body
+// fits best, averaged: their offset from `from`, and how well it fits.
+std::pair<DesignPoint, int> BestFit(const Screenshot& shot, const BodyProbe& probe, Pixel origin,
+                                    DesignPoint from, float reach, float step) {
+    int best = -1;
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (float dy = -reach; dy <= reach; dy += step) {
+        for (float dx = -reach; dx <= reach; dx += step) {
+            const DesignPoint c{from.x + dx, from.y + dy};
+            const int fit =
+                probe.Fit(shot, origin.x + c.x * probe.Across(), origin.y - c.y * probe.Up());
+            if (fit < 0 || fit < best) {
+                continue;
+            }
+            if (fit > best) {
+                best = fit;
+                sx = sy = 0;
+                n = 0;
+            }
+            sx += c.x;
+            sy += c.y;
+            ++n;
+        }
+    }
+    if (n == 0) {
+        return {from, -1};
+    }
+    return {{static_cast<float>(sx / n), static_cast<float>(sy / n)}, best};
+}
+
+// The middle of the player's body within `reach` units of `near` (the light
+// is only near it: at wide screens the lighting pass stretches the picture
+// but not the light, and the paper's grain moves the brightest spot): a
+// search a unit apart, then one half a unit apart round the best place.
+std::optional<DesignPoint> FindBody(const Screenshot& shot, const ScreenGeometry& geometry,
+                                    DesignPoint near, float reach) {
+    const BodyProbe probe(geometry);
+    const Pixel origin = geometry.FromDesign(near);
+    const auto [rough, fit] = BestFit(shot, probe, origin, {0, 0}, reach, 1);
+    if (fit < 0) {
+        return std::nullopt;
+    }
+    const DesignPoint fine = BestFit(shot, probe, origin, rough, 1.5f, 0.5f).first;
+    return DesignPoint{near.x + fine.x, near.y + fine.y};
+}
+
 }  // namespace
 
 Rgb ColourAt(const Screenshot& shot, Pixel p) {
@@ -217,7 +374,16 @@ ArenaView Look(const Screenshot& shot, const ScreenGeometry& geometry) {
             sx += paper[i].second.x;
             sy += paper[i].second.y;
         }
-        view.player = DesignPoint{static_cast<float>(sx / top), static_cast<float>(sy / top)};
+        view.light = DesignPoint{static_cast<float>(sx / top), static_cast<float>(sy / top)};
+        view.body = FindBody(shot, geometry, *view.light, 48);
+        view.player = view.body ? view.body : view.light;
+    }
+    // Coloured wings read as an item of their colour, centred about 8
+    // units from the body's middle; a real item that close has been taken.
+    if (view.body) {
+        std::erase_if(view.items, [&](const Sighting& s) {
+            return Distance2(s.at, *view.body) < kWingItself * kWingItself;
+        });
     }
     // The icon: the colour most of its coloured pixels show.
     int iconRed = 0, iconGreen = 0, iconBlue = 0;
@@ -256,9 +422,9 @@ ArenaView Look(const Screenshot& shot, const ScreenGeometry& geometry) {
 
 double WingShare(const Screenshot& shot, const ScreenGeometry& geometry, const ArenaView& view,
                  IconColour colour) {
-    // Near the walls the light's centre, and so the player's, is less sure.
-    if (!view.player || colour == IconColour::None || view.player->x < 200 ||
-        view.player->x > 990 || view.player->y < 50 || view.player->y > 720) {
+    // Near the walls the leaves and the frame are close.
+    if (!view.body || colour == IconColour::None || view.body->x < 200 || view.body->x > 990 ||
+        view.body->y < 50 || view.body->y > 720) {
         return -1;
     }
     // What shares the colour: the items of that colour, and the crimson and
@@ -271,33 +437,19 @@ double WingShare(const Screenshot& shot, const ScreenGeometry& geometry, const A
     for (const auto* things : {&view.items, &view.enemies}) {
         for (const Sighting& s : *things) {
             if ((s.what == item || (s.what == enemy && colour != IconColour::Green)) &&
-                Distance2(s.at, *view.player) < 48 * 48) {
+                Distance2(s.at, *view.body) < 48 * 48) {
                 return -1;
             }
         }
     }
-    // The wings are 8 to 16 units from the middle of the player; the ring
-    // looked at is wider by the light centre's error.
-    constexpr float kInner = 5, kOuter = 21;
     int count = 0, samples = 0;
-    for (float dy = -kOuter; dy <= kOuter; dy += 1.5f) {
-        for (float dx = -kOuter; dx <= kOuter; dx += 1.5f) {
-            const float r2 = dx * dx + dy * dy;
-            if (r2 > kOuter * kOuter || r2 < kInner * kInner) {
-                continue;
-            }
+    for (float r = kWingsFrom; r <= kWingsTo; r += 1.5f) {
+        for (int i = 0; i < 48; ++i) {
             ++samples;
-            const Rgb c =
-                ColourAt(shot, geometry.FromDesign({view.player->x + dx, view.player->y + dy}));
-            count += ShotColour(c) == colour;
+            count += ShotColour(At(shot, geometry, *view.body, r, kTurn * i / 48)) == colour;
         }
     }
     return static_cast<double>(count) / samples;
-}
-
-bool WingsShow(const Screenshot& shot, const ScreenGeometry& geometry, const ArenaView& view,
-               IconColour colour) {
-    return WingShare(shot, geometry, view, colour) >= 1.0 / 16;
 }
 
 }  // namespace e2e

@@ -32,7 +32,9 @@ enum class IconColour { None, Red, Green, Blue };
 struct ArenaView {
     std::vector<Sighting> enemies;
     std::vector<Sighting> items;
-    std::optional<DesignPoint> player;  // the centre of the light
+    std::optional<DesignPoint> light;   // the centre of the light
+    std::optional<DesignPoint> body;    // the middle of the player's body, when seen
+    std::optional<DesignPoint> player;  // the body, else the light
     int leafPixels = 0;                 // green of the health bar's leaves
     IconColour icon = IconColour::None;
     Rgb arenaMean;  // the mean colour over the arena
@@ -40,15 +42,15 @@ struct ArenaView {
 
 ArenaView Look(const Screenshot& shot, const ScreenGeometry& geometry);
 
-// Whether the player's wings show `colour` (a skin of that slot colour),
-// with no item or enemy of that colour next to the player to be mistaken for
-// them. Its own shots share the colour: look while it holds its fire.
-bool WingsShow(const Screenshot& shot, const ScreenGeometry& geometry, const ArenaView& view,
-               IconColour colour);
-// The share of the ring around the player's middle that shows `colour`, or
-// -1 when it cannot be told (near a wall, something of that colour close by).
+// The share of the player's wings that shows `colour`: none for the bare
+// skin, about half when one wing wears it, nearly all when both do; or -1
+// when it cannot be told (the body not seen, near the walls, an item or
+// enemy of that colour close by). Its own shots share the colour: look
+// while it holds its fire.
 double WingShare(const Screenshot& shot, const ScreenGeometry& geometry, const ArenaView& view,
                  IconColour colour);
+// A share of at least this: one wing at least wears the colour.
+constexpr double kOneWingShare = 0.25;
 Rgb ColourAt(const Screenshot& shot, Pixel p);
 // The mean colour of the pixels within `radius` of `p`.
 Rgb MeanAround(const Screenshot& shot, Pixel p, int radius);

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "tests/e2e/ArenaBot.h"
@@ -119,9 +120,11 @@ protected:
     }
 
     // Each step's time since the start, in the test's output.
-    bool Passed(const std::string& step) {
+    // `detail`: what the step saw, for a maintainer reading the log.
+    bool Passed(const std::string& step, const std::string& detail = "") {
         const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
-        std::printf("[%s] %6.1f s  %s\n", GetParam().name, seconds, step.c_str());
+        std::printf("[%s] %6.1f s  %s%s%s\n", GetParam().name, seconds, step.c_str(),
+                    detail.empty() ? "" : ": ", detail.c_str());
         std::fflush(stdout);
         return true;
     }
@@ -266,21 +269,29 @@ TEST_P(PlayThrough, FromTheLoadingScreenToQuitting) {
                 continue;  // the death's fireworks, the game-over fade
             }
             const e2e::ArenaView view = Arena();
-            // The new shots share the new colour: until the wings have been
-            // seen, hold fire for 2.5 s of every 4 s after a pickup, and look
-            // once the last shots have flown off.
+            // The new shots share the new colour, and so does the ribbon
+            // behind a moving player: until the wings have been seen, hold
+            // fire and stand for 2.5 s of every 4 s after a pickup, and look
+            // once the last shots have flown off. The icon of two colours
+            // may read as either as the light moves: the windows run on.
             const auto now = Clock::now();
             if (view.icon != taken) {
+                if (taken == e2e::IconColour::None) {
+                    colourSince = now;
+                    ++pickups;
+                }
                 taken = view.icon;
-                colourSince = now;
-                pickups += taken != e2e::IconColour::None;
             }
             const auto phase = (now - colourSince) % 4s;
             const bool holdFire = taken != e2e::IconColour::None && !wingsChanged && phase < 2500ms;
-            bot.Fight(view, !holdFire);
+            if (holdFire) {
+                bot.Hold(view);
+            } else {
+                bot.Fight(view);
+            }
             if (holdFire && phase >= 500ms) {
                 const double share = e2e::WingShare(shot_, *geometry_, view, taken);
-                wingsChanged = share >= 1.0 / 16;
+                wingsChanged = share >= e2e::kOneWingShare;
                 ++wingLooks;
                 if (share >= bestWings) {
                     bestWings = share;
@@ -325,7 +336,8 @@ TEST_P(PlayThrough, FromTheLoadingScreenToQuitting) {
             return;
         }
         EXPECT_GT(std::max(right - left, high - low), 60) << "the player hardly moved";
-        Passed(step);
+        Passed(step, std::to_string(pickups) + " pickups, the wings seen at look " +
+                         std::to_string(wingLooks));
     }
 
     // Pause with P, resume from the pause menu.
@@ -347,48 +359,74 @@ TEST_P(PlayThrough, FromTheLoadingScreenToQuitting) {
 
     // Into the enemies, unarmed, until the leaves fall and the player dies;
     // then the game-over image fades in over two seconds, so screenshots
-    // between the last of the arena and the whole image are part dark.
+    // between the last of the living player and the whole image are part
+    // dark. The image is watched for a while, until it has surely come whole.
     {
         const std::string step = "taking damage until death";
-        const auto deadline = Clock::now() + 300s;
+        const auto stepStart = Clock::now();
+        const auto deadline = stepStart + 300s;
         int mostLeaves = 0, fewestLeaves = 1 << 30;
-        int arenaBrightness = 0;
-        std::vector<int> after;  // the brightness of each screenshot since
+        int lit = 0;             // the arena's brightness around the living player
+        std::vector<int> since;  // the brightness of each screenshot since
+        int over = 1 << 30;      // the darkest of the game-over image
+        std::optional<Clock::time_point> overSeen;
         auto brightness = [](const e2e::ArenaView& v) {
             return v.arenaMean.r + v.arenaMean.g + v.arenaMean.b;
         };
         while (Clock::now() < deadline && game_->Running()) {
             Capture();
             const e2e::ScreenLooks looks = Looks();
-            if (looks.GameOver()) {
-                break;
-            }
             const e2e::ArenaView view = Arena();
+            if (looks.GameOver()) {
+                bot.Stop();
+                over = std::min(over, brightness(view));
+                overSeen = overSeen.value_or(Clock::now());
+                if (Clock::now() - *overSeen >= 1500ms) {
+                    break;
+                }
+                continue;
+            }
+            if (overSeen) {
+                break;  // already on its way to the menu
+            }
             if (looks.Arena()) {
                 bot.SeekHarm(view);
                 mostLeaves = std::max(mostLeaves, view.leafPixels);
                 fewestLeaves = std::min(fewestLeaves, view.leafPixels);
-                arenaBrightness = brightness(view);
-                after.clear();
             } else {
                 bot.Stop();
-                after.push_back(brightness(view));
+            }
+            if (looks.Arena() && view.body) {
+                lit = brightness(view);
+                since.clear();
+            } else {
+                since.push_back(brightness(view));
             }
         }
         bot.Stop();
-        if (!Looks().GameOver()) {
+        if (!overSeen) {
             Failed(step, "the game-over image never came");
             return;
         }
         EXPECT_LT(fewestLeaves * 10, mostLeaves * 7) << "the health bar's leaves never fell";
-        const int over = brightness(Arena()), margin = (arenaBrightness - over) * 15 / 100;
-        const bool fading = std::any_of(after.begin(), after.end(), [&](int b) {
-            return b < arenaBrightness - margin && b > over + margin;
+        // The last way down from the arena's brightness to the image's:
+        // its middle three fifths take 1.2 s of the fade. (The death's ink
+        // fireworks come before it.)
+        const int margin = (lit - over) / 5;
+        const auto lastBright =
+            std::find_if(since.rbegin(), since.rend(), [&](int b) { return b >= lit - margin; });
+        const auto between = std::count_if(lastBright.base(), since.end(), [&](int b) {
+            return b < lit - margin && b > over + margin;
         });
-        Passed(step);
-        EXPECT_TRUE(fading) << "the game-over image came in at once, not fading: arena "
-                            << arenaBrightness << ", game over " << over << ", " << after.size()
-                            << " screenshots between";
+        Passed(
+            step,
+            std::to_string(
+                std::chrono::duration_cast<std::chrono::seconds>(*overSeen - stepStart).count()) +
+                " s to die; " + std::to_string(between) + " of " + std::to_string(since.size()) +
+                " screenshots part dark");
+        EXPECT_GT(between, 0) << "the game-over image came in at once, not fading: arena " << lit
+                              << ", game over " << over << ", " << since.size()
+                              << " screenshots since the player was last seen";
     }
     ASSERT_TRUE(WaitFor("the main menu after the game over", [&] { return Looks().MainMenu(); }));
 
