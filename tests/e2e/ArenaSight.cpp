@@ -176,7 +176,7 @@ public:
 
     // How well the body fits with its middle at (x, y) in pixels, or -1 for
     // no fit. Ink is what is far darker than the head and has no shot's
-    // colour. The inner ring is looked at first: most places fail it at once.
+    // colour. Most places fail the head or the first of the inner ring.
     int Fit(const Screenshot& shot, double x, double y) const {
         int head = 0;
         for (const auto& o : head_) {
