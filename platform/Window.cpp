@@ -13,6 +13,7 @@
 #include "platform/Files.h"
 #include "platform/InputState.h"
 #include "platform/KeyCodes.h"
+#include "platform/PictureFit.h"
 #include "platform/WindowHooks.h"
 
 namespace platform {
@@ -49,8 +50,10 @@ void TrackCursor(uint32_t windowId, int x, int y) {
         return;
     }
     Rect r = w->GetWindowRect();
-    LiveInput().cursorX = r.left + x;
-    LiveInput().cursorY = r.top + y;
+    int px = x, py = y;
+    w->WindowToPicture(x, y, px, py);
+    LiveInput().cursorX = r.left + px;
+    LiveInput().cursorY = r.top + py;
 }
 
 // The input side of an event: the key, button, cursor and focus state that
@@ -371,6 +374,21 @@ bool Window::SetIconFromFile(const std::string& gamePath) {
     }
     stbi_image_free(pixels);
     return icon != nullptr;
+}
+
+void Window::ShowsPicture(int width, int height) {
+    pictureWidth_ = width > 0 && height > 0 ? width : 0;
+    pictureHeight_ = width > 0 && height > 0 ? height : 0;
+}
+
+void Window::WindowToPicture(int x, int y, int& px, int& py) const {
+    px = x;
+    py = y;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (pictureWidth_ > 0 && (w != pictureWidth_ || h != pictureHeight_)) {
+        AreaToPicture(w, h, pictureWidth_, pictureHeight_, x, y, px, py);
+    }
 }
 
 bool Window::IsFullScreen() const {

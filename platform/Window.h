@@ -65,6 +65,13 @@ public:
     // when the file does not load (the window keeps the system's icon).
     bool SetIconFromFile(const std::string& gamePath);
     bool IsFullScreen() const;
+    // The size of the picture the device shows in the window (scaled to fit
+    // when the window's size differs). The cursor is kept in the picture's
+    // pixels, as the game sees the screen; 0 x 0 (the start) takes the
+    // window's own pixels.
+    void ShowsPicture(int width, int height);
+    // A point of the window's client area in the picture's pixels.
+    void WindowToPicture(int x, int y, int& px, int& py) const;
     int RefreshRate() const;  // Hz, 60 when unknown
 
     bool CreateGLContext();
@@ -98,6 +105,8 @@ private:
     bool vsync_ = false;
     bool pacing_ = true;
     int64_t lastPresentCounter_ = 0;
+    int pictureWidth_ = 0;
+    int pictureHeight_ = 0;
 };
 
 // Events reach the game in two halves. PumpInput takes every pending event

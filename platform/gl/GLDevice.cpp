@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/Files.h"
+#include "platform/PictureFit.h"
 #include "platform/Window.h"
 #include "platform/gl/GLInternal.h"
 
@@ -337,13 +338,8 @@ public:
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, w, h);
         const int bw = backBuffer_->width, bh = backBuffer_->height;
-        int dw = w, dh = h;
-        if (static_cast<int64_t>(w) * bh > static_cast<int64_t>(h) * bw) {
-            dw = static_cast<int>(static_cast<int64_t>(h) * bw / bh);
-        } else {
-            dh = static_cast<int>(static_cast<int64_t>(w) * bh / bw);
-        }
-        const int dx = (w - dw) / 2, dy = (h - dh) / 2;
+        const platform::PictureFit fit = platform::FitPicture(w, h, bw, bh);
+        const int dx = fit.x, dy = fit.y, dw = fit.width, dh = fit.height;
         // Only letterbox bars need black: a picture that fills the window
         // overwrites every pixel, and a software renderer pays for each one.
         if (dw != w || dh != h) {
@@ -716,6 +712,9 @@ private:
         backBuffer_ = std::make_shared<Target>();
         backBuffer_->width = params.BackBufferWidth;
         backBuffer_->height = params.BackBufferHeight;
+        if (window_) {
+            window_->ShowsPicture(backBuffer_->width, backBuffer_->height);
+        }
         glGenRenderbuffers(1, &backColour_);
         glBindRenderbuffer(GL_RENDERBUFFER, backColour_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, backBuffer_->width, backBuffer_->height);

@@ -69,8 +69,8 @@ protected:
             "the first splash", [&] { return Dark(At(kB)) && Dark(At(kE)); }, 40s));
     }
 
-    // The back buffer is shown scaled to fit the screen and centred; the
-    // mouse is read in screen pixels as if they were back-buffer pixels.
+    // The back buffer is shown scaled to fit the screen and centred, and the
+    // mouse is read back through the same fit.
     std::pair<int, int> Present(double x, double y) const {
         const Size s = GetParam();
         const double scale = std::min(static_cast<double>(s.width) / backWidth_,
@@ -157,8 +157,7 @@ protected:
     void Press(const spec::Boxes& boxes) { PressAt(spec::Centre(boxes, Class())); }
     void PressAt(CursorPoint at) {
         const double offsetX = (backWidth_ - 1024) / 2.0, offsetY = (backHeight_ - 768) / 2.0;
-        const int x = static_cast<int>(std::lround(at.x + offsetX));
-        const int y = static_cast<int>(std::lround(backHeight_ - offsetY - at.y));
+        const auto [x, y] = Present(at.x + offsetX, backHeight_ - offsetY - at.y);
         e2e::Shell("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y));
         std::this_thread::sleep_for(250ms);
         e2e::Shell("xdotool mousedown 1");

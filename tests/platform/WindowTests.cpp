@@ -151,6 +151,49 @@ TEST_F(WindowTest, PumpOneHandlesAtMostOneEvent) {
     EXPECT_EQ(platform::PumpMessages(platform::PumpMode::One), 1);
 }
 
+// Full screen covers the desktop and the device scales its picture into it:
+// the cursor must read in the picture's pixels, or a click misses what is drawn.
+TEST_F(WindowTest, CursorReadsInThePicturesPixelsWhenItIsScaled) {
+    auto moveTo = [&](int x, int y) {
+        // The X server's own pointer events for a new or resized window first.
+        SDL_Delay(50);
+        platform::PumpMessages();
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.windowID = window->Id();
+        motion.motion.x = x;
+        motion.motion.y = y;
+        Push(motion);
+        platform::PumpInput();
+    };
+    // Same size: the window's own pixels, past its edge too.
+    window->ShowsPicture(320, 240);
+    moveTo(400, 10);
+    platform::Rect r = window->GetWindowRect();
+    EXPECT_EQ(platform::LiveInput().cursorX, r.left + 400);
+    EXPECT_EQ(platform::LiveInput().cursorY, r.top + 10);
+
+    SDL_Rect desktop{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &desktop), 0);
+    window->SetFullScreen(true);
+    platform::PumpMessages();
+    r = window->GetWindowRect();
+    ASSERT_EQ(r.right - r.left, desktop.w);
+    ASSERT_EQ(r.bottom - r.top, desktop.h);
+
+    // A picture half the desktop's size either way: every window point is
+    // two picture pixels' worth.
+    window->ShowsPicture(desktop.w / 2, desktop.h / 2);
+    moveTo(desktop.w / 2 + 1, desktop.h - 1);
+    EXPECT_EQ(platform::LiveInput().cursorX, r.left + desktop.w / 4);
+    EXPECT_EQ(platform::LiveInput().cursorY, r.top + desktop.h / 2 - 1);
+    // Twice the desktop's size.
+    window->ShowsPicture(desktop.w * 2, desktop.h * 2);
+    moveTo(10, 3);
+    EXPECT_EQ(platform::LiveInput().cursorX, r.left + 20);
+    EXPECT_EQ(platform::LiveInput().cursorY, r.top + 6);
+}
+
 TEST(WindowFaults, InjectedFailuresFailOnce) {
     platform::window_testing::NextFaults().failRegister = true;
     EXPECT_FALSE(platform::Window::RegisterClass());
