@@ -137,6 +137,7 @@ private:
 };
 
 void TenMinutesOfPlay(benchmark::State& state) {
+    platform::SetContentRoot(QUILLFEN_SOURCE_DIR);
     testing_support::GameInProcess game(false);
     if (!game.Started() || !game.Enter(LevelIndex::Playing)) {
         state.SkipWithError("the game did not start (needs an X display)");

@@ -1,7 +1,8 @@
 #pragma once
 // What a player sees of the arena in a screenshot: the enemies and items by
-// the colours of their art, where the player stands (the light follows it),
-// the leaves of the health bar and the colour of the power-up icon. The
+// the colours of their art, where the player stands (the rings of its body,
+// looked for near the light that follows it), the leaves of the health bar
+// and the colour of the power-up icon. The
 // light darkens everything away from the player, so colours are told apart
 // by their proportions, not their brightness.
 #include <optional>
