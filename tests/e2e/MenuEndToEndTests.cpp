@@ -14,7 +14,7 @@
 #include "tests/e2e/ScreenLooks.h"
 #include "tests/e2e/XDisplay.h"
 #include "tests/support/TestContent.h"
-#include "tests/ui/SpecBoxes.h"
+#include "tests/ui/ExpectedBoxes.h"
 
 namespace {
 
@@ -154,7 +154,7 @@ protected:
 
     // A press of the left button at the centre of a box of the current size,
     // held for less than a clicked frame's sleep.
-    void Press(const spec::Boxes& boxes) { PressAt(spec::Centre(boxes, Class())); }
+    void Press(const hit_boxes::Boxes& boxes) { PressAt(hit_boxes::Centre(boxes, Class())); }
     void PressAt(CursorPoint at) {
         const double offsetX = (backWidth_ - 1024) / 2.0, offsetY = (backHeight_ - 768) / 2.0;
         const auto [x, y] = Present(at.x + offsetX, backHeight_ - offsetY - at.y);
@@ -182,13 +182,13 @@ protected:
     void PickASize() {
         switch (Class()) {
             case ResolutionClass::R1920x1080:
-                Press(spec::k1920);
+                Press(hit_boxes::k1920);
                 break;
             case ResolutionClass::R1680x1050:
-                Press(spec::k1680);
+                Press(hit_boxes::k1680);
                 break;
             default:
-                Press(spec::k1360);
+                Press(hit_boxes::k1360);
                 backWidth_ = 1360;
                 backHeight_ = 768;
                 break;
@@ -207,17 +207,17 @@ TEST_P(MenuRun, MenusOptionsAndQuitThroughTheDialog) {
     PressAt({100, 100});
     ASSERT_TRUE(WaitFor("the main menu", [&] { return MainMenu(); }));
 
-    Press(spec::kTutorial);
+    Press(hit_boxes::kTutorial);
     ASSERT_TRUE(WaitFor("the tutorial", [&] { return Tutorial(); }));
-    Press(spec::kTutorialMain0);
+    Press(hit_boxes::kTutorialMain0);
     ASSERT_TRUE(WaitFor("the main menu after the tutorial", [&] { return MainMenu(); }));
 
-    Press(spec::kCredits);
+    Press(hit_boxes::kCredits);
     ASSERT_TRUE(WaitFor("the credits", [&] { return Credits(); }));
-    Press(spec::kCreditsMain);
+    Press(hit_boxes::kCreditsMain);
     ASSERT_TRUE(WaitFor("the main menu after the credits", [&] { return MainMenu(); }));
 
-    Press(spec::kOptions);
+    Press(hit_boxes::kOptions);
     ASSERT_TRUE(WaitFor("the options", [&] { return Options(); }));
     // A size the screen has room for; a 1024 x 768 screen has none to pick
     // (the mouse could not reach the main menu's right side at 1360 x 768).
@@ -226,16 +226,16 @@ TEST_P(MenuRun, MenusOptionsAndQuitThroughTheDialog) {
         std::this_thread::sleep_for(800ms);
         ASSERT_TRUE(WaitFor("the options at the size picked", [&] { return Options(); }));
     }
-    Press(spec::kOptionsMain);
+    Press(hit_boxes::kOptionsMain);
     ASSERT_TRUE(WaitFor("the main menu after the options", [&] { return MainMenu(); }));
 
-    Press(spec::kQuit);
+    Press(hit_boxes::kQuit);
     ASSERT_TRUE(WaitFor("the dialog", [&] { return Dialog(); }));
-    Press(spec::kNo);
+    Press(hit_boxes::kNo);
     ASSERT_TRUE(WaitFor("the dialog gone after no", [&] { return !Dialog() && MainMenu(); }));
-    Press(spec::kQuit);
+    Press(hit_boxes::kQuit);
     ASSERT_TRUE(WaitFor("the dialog again", [&] { return Dialog(); }));
-    Press(spec::kYes);
+    Press(hit_boxes::kYes);
     ExpectEndsWith255();
 }
 
@@ -243,7 +243,7 @@ TEST_P(MenuRun, PlayPauseOptionsResumeAndEscape) {
     ASSERT_NO_FATAL_FAILURE(StartToTheSplash());
     Key("space");
     ASSERT_TRUE(WaitFor("the main menu", [&] { return MainMenu(); }));
-    Press(spec::kPlay);
+    Press(hit_boxes::kPlay);
     ASSERT_TRUE(WaitFor("the game", [&] { return !MainMenu(); }));
     // The pause key acts only once its cooldown of 30 frames has run out,
     // which a loaded machine may take a while to draw: press until it pauses.
@@ -254,14 +254,14 @@ TEST_P(MenuRun, PlayPauseOptionsResumeAndEscape) {
             "the pause menu", [&] { return Pause(); }, 3s, false);
     }
     ASSERT_TRUE(paused) << "never saw the pause menu; colours at A B C D E:" << Colours();
-    Press(spec::kPauseOptions);
+    Press(hit_boxes::kPauseOptions);
     ASSERT_TRUE(WaitFor("the pause menu's options", [&] { return Options(); }));
     PickASize();
     std::this_thread::sleep_for(800ms);
     ASSERT_TRUE(WaitFor("the options at the size picked", [&] { return Options(); }));
-    Press(spec::kOptionsPause);
+    Press(hit_boxes::kOptionsPause);
     ASSERT_TRUE(WaitFor("the pause menu again", [&] { return Pause(); }));
-    Press(spec::kPauseResume);
+    Press(hit_boxes::kPauseResume);
     ASSERT_TRUE(WaitFor("the game again", [&] { return !Pause(); }));
     Key("Escape");
     ExpectEndsWith255();
@@ -281,7 +281,7 @@ TEST_P(LargeDesktop, TheMenusStillReact) {
     ASSERT_NO_FATAL_FAILURE(StartToTheSplash());
     Key("Return");
     ASSERT_TRUE(WaitFor("the main menu", [&] { return MainMenu(); }));
-    Press(spec::kOptions);
+    Press(hit_boxes::kOptions);
     ASSERT_TRUE(WaitFor("the options", [&] { return Options(); }));
     Key("Escape");
     ExpectEndsWith255();

@@ -2,8 +2,8 @@
 // ask with.
 #include <gtest/gtest.h>
 
+#include "tests/ui/ExpectedBoxes.h"
 #include "tests/ui/ScreenTestSupport.h"
-#include "tests/ui/SpecBoxes.h"
 
 namespace {
 
@@ -24,12 +24,12 @@ protected:
 };
 
 TEST_F(ContinueMenuTest, ButtonsAtEverySize) {
-    for (ResolutionClass size : spec::kClasses) {
+    for (ResolutionClass size : hit_boxes::kClasses) {
         SCOPED_TRACE(static_cast<int>(size));
         Fresh();
         context.gameState = GameState::Paused;
         context.SetClass(size);
-        const CursorPoint resume = spec::Centre(spec::kContinueResume, size);
+        const CursorPoint resume = hit_boxes::Centre(hit_boxes::kContinueResume, size);
         Frame(resume, true);
         EXPECT_EQ(context.log, (Log{"hover", "clap", "sleep 160", "resume", "wave 3", "clock"}));
         EXPECT_EQ(context.gameState, GameState::Running);
@@ -38,7 +38,7 @@ TEST_F(ContinueMenuTest, ButtonsAtEverySize) {
                   (Names{"Pause_Resume_Over", "Main_Menu_Idle", "UI_continue_menu.png"}));
 
         // Straight from one button to the other: no second hover sound.
-        Frame(spec::Centre(spec::kContinueMainMenu, size), true);
+        Frame(hit_boxes::Centre(hit_boxes::kContinueMainMenu, size), true);
         EXPECT_EQ(context.log, (Log{"clap", "sleep 160"}));
         EXPECT_TRUE(window->menuState.continueMenuPending);
     }
@@ -47,7 +47,7 @@ TEST_F(ContinueMenuTest, ButtonsAtEverySize) {
 
 TEST_F(ContinueMenuTest, ResumeBeforeTheCooldownOnlyClicks) {
     context.pauseCooldown = 12;
-    const CursorPoint resume = spec::Centre(spec::kContinueResume, k1024);
+    const CursorPoint resume = hit_boxes::Centre(hit_boxes::kContinueResume, k1024);
     Frame(resume, true);
     EXPECT_EQ(context.log, (Log{"hover", "clap", "sleep 160"}));
     EXPECT_EQ(context.gameState, GameState::Paused);
@@ -57,23 +57,23 @@ TEST_F(ContinueMenuTest, ResumeBeforeTheCooldownOnlyClicks) {
 }
 
 TEST_F(ContinueMenuTest, MainMenuAsksFirst) {
-    const CursorPoint mainMenu = spec::Centre(spec::kContinueMainMenu, k1024);
+    const CursorPoint mainMenu = hit_boxes::Centre(hit_boxes::kContinueMainMenu, k1024);
     Frame(mainMenu, true);
     // The dialog: the screen's buttons stay as they are under it.
-    Frame(spec::Centre(spec::kContinueResume, k1024), true);
+    Frame(hit_boxes::Centre(hit_boxes::kContinueResume, k1024), true);
     EXPECT_EQ(context.gameState, GameState::Paused);
     EXPECT_EQ(QueuedTextures(),
               (Names{"yes_Idle", "no_Idle", "are_you_sure.png", "Pause_Resume_Idle",
                      "Main_Menu_Over", "UI_continue_menu.png"}));
-    Frame(spec::Centre(spec::kNo, k1024), true);
+    Frame(hit_boxes::Centre(hit_boxes::kNo, k1024), true);
     EXPECT_FALSE(window->menuState.continueMenuPending);
     // From the next frame on the screen's buttons react again.
-    Frame(spec::Centre(spec::kContinueResume, k1024), true);
+    Frame(hit_boxes::Centre(hit_boxes::kContinueResume, k1024), true);
     EXPECT_EQ(context.gameState, GameState::Running);
 
     context.gameState = GameState::Paused;
     Frame(mainMenu, true);
-    Frame(spec::Centre(spec::kYes, k1024), true);
+    Frame(hit_boxes::Centre(hit_boxes::kYes, k1024), true);
     EXPECT_EQ(context.nextLevel, LevelIndex::Menu);
     EXPECT_EQ(context.gameState, GameState::Running);
     EXPECT_FALSE(window->menuState.continueMenuPending);
@@ -89,14 +89,14 @@ protected:
 };
 
 TEST_F(DialogTest, AnswersAtEverySize) {
-    for (ResolutionClass size : spec::kClasses) {
+    for (ResolutionClass size : hit_boxes::kClasses) {
         Fresh();
         context.SetClass(size);
-        EXPECT_EQ(Frame(spec::Centre(spec::kYes, size)), ConfirmResult::None);
+        EXPECT_EQ(Frame(hit_boxes::Centre(hit_boxes::kYes, size)), ConfirmResult::None);
         EXPECT_EQ(context.log, Log{"hover"});
         EXPECT_EQ(QueuedTextures(), (Names{"yes_Over", "no_Idle", "are_you_sure.png"}));
-        EXPECT_EQ(Frame(spec::Centre(spec::kYes, size), true), ConfirmResult::Yes);
-        EXPECT_EQ(Frame(spec::Centre(spec::kNo, size), true), ConfirmResult::No);
+        EXPECT_EQ(Frame(hit_boxes::Centre(hit_boxes::kYes, size), true), ConfirmResult::Yes);
+        EXPECT_EQ(Frame(hit_boxes::Centre(hit_boxes::kNo, size), true), ConfirmResult::No);
         EXPECT_EQ(context.log, (Log{"clap", "sleep 160"}));
     }
     ExpectRects({{0.3125f, 0.5875f, 0.4375f, 0.65f},
@@ -106,7 +106,7 @@ TEST_F(DialogTest, AnswersAtEverySize) {
 
 TEST_F(DialogTest, At1360TheBoxesMoveApart) {
     // x 330 is on "yes" only at 1360 x 768, x 685 on "no" only there.
-    for (ResolutionClass size : spec::kClasses) {
+    for (ResolutionClass size : hit_boxes::kClasses) {
         context.SetClass(size);
         const bool wide = size == ResolutionClass::R1360x768;
         EXPECT_EQ(Frame({330, 295}, true), wide ? ConfirmResult::Yes : ConfirmResult::None);
@@ -121,11 +121,11 @@ TEST_F(DialogTest, ClicksBetweenOrOutsideTheBoxesGiveNoAnswer) {
         EXPECT_EQ(context.log, Log{});
     }
     context.SetClass(ResolutionClass::None);
-    EXPECT_EQ(Frame(spec::Centre(spec::kYes, k1024), true), ConfirmResult::None);
+    EXPECT_EQ(Frame(hit_boxes::Centre(hit_boxes::kYes, k1024), true), ConfirmResult::None);
 }
 
 TEST_F(DialogTest, LatchesClapOnceUntilTheButtonIsHoveredWithTheButtonUp) {
-    const CursorPoint yes = spec::Centre(spec::kYes, k1024);
+    const CursorPoint yes = hit_boxes::Centre(hit_boxes::kYes, k1024);
     Frame(yes, true);
     EXPECT_EQ(context.log, (Log{"hover", "clap", "sleep 160"}));
     EXPECT_TRUE(window->menuLatches[2]);
@@ -139,7 +139,7 @@ TEST_F(DialogTest, LatchesClapOnceUntilTheButtonIsHoveredWithTheButtonUp) {
     Frame(yes, true);
     EXPECT_EQ(context.log, (Log{"clap", "sleep 160"}));
 
-    const CursorPoint no = spec::Centre(spec::kNo, k1024);
+    const CursorPoint no = hit_boxes::Centre(hit_boxes::kNo, k1024);
     Frame(no, true);
     Frame(no, true);
     EXPECT_EQ(context.log, Log{"sleep 160"});
@@ -149,10 +149,12 @@ TEST_F(DialogTest, LatchesClapOnceUntilTheButtonIsHoveredWithTheButtonUp) {
 TEST_F(DialogTest, HeldOverYesTheCallerActsAtOnce) {
     // The main menu's quit: the click that opens the dialog lands on "yes"
     // when held there, on the very next frame.
-    context.Point(spec::Centre(spec::kQuit, k1024).x, spec::Centre(spec::kQuit, k1024).y, true);
+    context.Point(hit_boxes::Centre(hit_boxes::kQuit, k1024).x,
+                  hit_boxes::Centre(hit_boxes::kQuit, k1024).y, true);
     window->MainMenu(context);
     ASSERT_TRUE(window->menuState.mainQuitPending);
-    context.Point(spec::Centre(spec::kYes, k1024).x, spec::Centre(spec::kYes, k1024).y, true);
+    context.Point(hit_boxes::Centre(hit_boxes::kYes, k1024).x,
+                  hit_boxes::Centre(hit_boxes::kYes, k1024).y, true);
     window->MainMenu(context);
     EXPECT_EQ(context.nextLevel, LevelIndex::Quit);
     EXPECT_FALSE(window->menuState.mainQuitPending);

@@ -2,8 +2,8 @@
 // options and the credits, at every screen size.
 #include <gtest/gtest.h>
 
+#include "tests/ui/ExpectedBoxes.h"
 #include "tests/ui/ScreenTestSupport.h"
-#include "tests/ui/SpecBoxes.h"
 
 namespace {
 
@@ -50,24 +50,24 @@ protected:
 TEST_F(MainMenuTest, MainScreenAtEverySize) {
     struct Row {
         MenuButton button;
-        const spec::Boxes& boxes;
+        const hit_boxes::Boxes& boxes;
         Outcome clicked;
     };
     const Row rows[] = {
-        {B::Menu_Play, spec::kPlay, {MainMenuScreen::Main, 0, false, LevelIndex::Playing}},
-        {B::Menu_Tutorial, spec::kTutorial, {MainMenuScreen::Tutorial}},
-        {B::Menu_Options, spec::kOptions, {MainMenuScreen::Options}},
-        {B::Menu_Credits, spec::kCredits, {MainMenuScreen::Credits}},
-        {B::Menu_Quit, spec::kQuit, {MainMenuScreen::Main, 0, true}},
+        {B::Menu_Play, hit_boxes::kPlay, {MainMenuScreen::Main, 0, false, LevelIndex::Playing}},
+        {B::Menu_Tutorial, hit_boxes::kTutorial, {MainMenuScreen::Tutorial}},
+        {B::Menu_Options, hit_boxes::kOptions, {MainMenuScreen::Options}},
+        {B::Menu_Credits, hit_boxes::kCredits, {MainMenuScreen::Credits}},
+        {B::Menu_Quit, hit_boxes::kQuit, {MainMenuScreen::Main, 0, true}},
     };
-    for (ResolutionClass size : spec::kClasses) {
+    for (ResolutionClass size : hit_boxes::kClasses) {
         for (const Row& row : rows) {
             for (bool down : {false, true}) {
                 SCOPED_TRACE(std::string(ButtonName(row.button)) + " size " +
                              std::to_string(static_cast<int>(size)) + (down ? " down" : " up"));
                 Fresh();
                 context.SetClass(size);
-                Frame(spec::Centre(row.boxes, size), down);
+                Frame(hit_boxes::Centre(row.boxes, size), down);
                 EXPECT_EQ(Over(), Set{ButtonName(row.button)});
                 const Log expected = down ? Log{"hover", "clap", "sleep 160"} : Log{"hover"};
                 EXPECT_EQ(context.log, expected);
@@ -88,11 +88,12 @@ TEST_F(MainMenuTest, MainScreenAtEverySize) {
 
 TEST_F(MainMenuTest, OutsideTheFourSizesTheMainScreenIsInertButDrawn) {
     context.SetClass(kOutside);
-    for (const spec::Boxes* boxes :
-         {&spec::kPlay, &spec::kTutorial, &spec::kOptions, &spec::kCredits, &spec::kQuit}) {
-        for (ResolutionClass size : spec::kClasses) {
+    for (const hit_boxes::Boxes* boxes :
+         {&hit_boxes::kPlay, &hit_boxes::kTutorial, &hit_boxes::kOptions, &hit_boxes::kCredits,
+          &hit_boxes::kQuit}) {
+        for (ResolutionClass size : hit_boxes::kClasses) {
             context.hoverArmed = 0;
-            Frame(spec::Centre(*boxes, size), true);
+            Frame(hit_boxes::Centre(*boxes, size), true);
             EXPECT_EQ(Over(), Set{});
             EXPECT_EQ(context.log, Log{});
             EXPECT_EQ(Now(), Outcome{});
@@ -103,9 +104,9 @@ TEST_F(MainMenuTest, OutsideTheFourSizesTheMainScreenIsInertButDrawn) {
 }
 
 TEST_F(MainMenuTest, EdgesOfTheMainScreenBoxesAreOutside) {
-    for (ResolutionClass size : spec::kClasses) {
+    for (ResolutionClass size : hit_boxes::kClasses) {
         context.SetClass(size);
-        const HitBox& play = spec::kPlay[static_cast<int>(size)];
+        const HitBox& play = hit_boxes::kPlay[static_cast<int>(size)];
         const float midY = (play.yLo + play.yHi) * 0.5f;
         const float midX = (play.xLo + play.xHi) * 0.5f;
         for (CursorPoint edge : {CursorPoint{play.xLo, midY}, CursorPoint{play.xHi, midY},
@@ -119,13 +120,13 @@ TEST_F(MainMenuTest, EdgesOfTheMainScreenBoxesAreOutside) {
 
 TEST_F(MainMenuTest, QuitAsksFirstAndEndsOnlyOnYes) {
     const auto size = ResolutionClass::R1024x768;
-    const CursorPoint quit = spec::Centre(spec::kQuit, size);
+    const CursorPoint quit = hit_boxes::Centre(hit_boxes::kQuit, size);
     Frame(quit, true);
     ASSERT_TRUE(Now().quitPending);
 
     // The dialog is up: the main screen's buttons keep their looks and do not
     // react; its quads are queued after the dialog's, so they lie under it.
-    Frame(spec::Centre(spec::kPlay, size), true);
+    Frame(hit_boxes::Centre(hit_boxes::kPlay, size), true);
     EXPECT_EQ(Now(), (Outcome{MainMenuScreen::Main, 0, true}));
     EXPECT_EQ(Sequence(B::Menu_Quit), "Over");
     Names expected = {"yes_Idle", "no_Idle", "are_you_sure.png"};
@@ -138,17 +139,17 @@ TEST_F(MainMenuTest, QuitAsksFirstAndEndsOnlyOnYes) {
     Frame({500, 290}, true);
     EXPECT_TRUE(Now().quitPending);
 
-    Frame(spec::Centre(spec::kNo, size), true);
+    Frame(hit_boxes::Centre(hit_boxes::kNo, size), true);
     EXPECT_EQ(Now(), Outcome{});
     EXPECT_EQ(context.log, (Log{"hover", "clap", "sleep 160"}));
 
     Frame(quit, true);
-    Frame(spec::Centre(spec::kYes, size), true);
+    Frame(hit_boxes::Centre(hit_boxes::kYes, size), true);
     EXPECT_EQ(Now(), (Outcome{MainMenuScreen::Main, 0, false, LevelIndex::Quit}));
 }
 
 TEST_F(MainMenuTest, PlayStartsTheGameAtOnce) {
-    Frame(spec::Centre(spec::kPlay, ResolutionClass::R1024x768), true);
+    Frame(hit_boxes::Centre(hit_boxes::kPlay, ResolutionClass::R1024x768), true);
     EXPECT_EQ(context.nextLevel, LevelIndex::Playing);
     EXPECT_FALSE(Now().quitPending);
     EXPECT_TRUE(window->menuLatches[0]);
@@ -161,7 +162,7 @@ TEST_F(MainMenuTest, TutorialPagesTurnAndHideTheButtonTheyDoNotShow) {
     window->menuState.mainMenuScreen = MainMenuScreen::Tutorial;
     // Page 0: "Menu_Next" turns the page; this frame already shows page 2's
     // image behind page 0's buttons.
-    Frame(spec::Centre(spec::kNext, size), true);
+    Frame(hit_boxes::Centre(hit_boxes::kNext, size), true);
     EXPECT_EQ(Now(), (Outcome{MainMenuScreen::Tutorial, 1}));
     EXPECT_EQ(QueuedTextures(),
               (Names{"Main_Menu_Idle", "Menu_Next_Over", "UI_tutorial_screen_2.png"}));
@@ -174,12 +175,12 @@ TEST_F(MainMenuTest, TutorialPagesTurnAndHideTheButtonTheyDoNotShow) {
     EXPECT_EQ(QueuedTextures(),
               (Names{"Menu_Back_Idle", "Menu_Next_Idle", "UI_tutorial_screen_2.png"}));
     ExpectRects({{0.3f, 0.75f, 0.5f, 0.9f}, {0.5f, 0.78f, 0.7f, 0.88f}, {0, 0, 1, 1}});
-    Frame(spec::Centre(spec::kBack, size), true);
+    Frame(hit_boxes::Centre(hit_boxes::kBack, size), true);
     EXPECT_EQ(Now(), (Outcome{MainMenuScreen::Tutorial, 0}));
 
     // Page 2's back button returns to the main screen and page 0.
     window->menuState.mainTutorialPage = 2;
-    Frame(spec::Centre(spec::kTutorialMain2, size), true);
+    Frame(hit_boxes::Centre(hit_boxes::kTutorialMain2, size), true);
     EXPECT_EQ(Now(), Outcome{});
     EXPECT_EQ(QueuedTextures(),
               (Names{"Menu_Back_Idle", "Main_Menu_Over", "UI_tutorial_screen_1.png"}));
@@ -189,24 +190,24 @@ TEST_F(MainMenuTest, TutorialPagesTurnAndHideTheButtonTheyDoNotShow) {
 TEST_F(MainMenuTest, TutorialButtonsAtEverySize) {
     struct Row {
         int page;
-        const spec::Boxes& boxes;
+        const hit_boxes::Boxes& boxes;
         Outcome clicked;
     };
     const Row rows[] = {
-        {0, spec::kTutorialMain0, {MainMenuScreen::Main, 0}},
-        {0, spec::kNext, {MainMenuScreen::Tutorial, 1}},
-        {1, spec::kBack, {MainMenuScreen::Tutorial, 0}},
-        {1, spec::kNext, {MainMenuScreen::Tutorial, 2}},
-        {2, spec::kBack, {MainMenuScreen::Tutorial, 1}},
-        {2, spec::kTutorialMain2, {MainMenuScreen::Main, 0}},
+        {0, hit_boxes::kTutorialMain0, {MainMenuScreen::Main, 0}},
+        {0, hit_boxes::kNext, {MainMenuScreen::Tutorial, 1}},
+        {1, hit_boxes::kBack, {MainMenuScreen::Tutorial, 0}},
+        {1, hit_boxes::kNext, {MainMenuScreen::Tutorial, 2}},
+        {2, hit_boxes::kBack, {MainMenuScreen::Tutorial, 1}},
+        {2, hit_boxes::kTutorialMain2, {MainMenuScreen::Main, 0}},
     };
-    for (ResolutionClass size : spec::kClasses) {
+    for (ResolutionClass size : hit_boxes::kClasses) {
         for (const Row& row : rows) {
             Fresh();
             context.SetClass(size);
             window->menuState.mainMenuScreen = MainMenuScreen::Tutorial;
             window->menuState.mainTutorialPage = row.page;
-            const CursorPoint at = spec::Centre(row.boxes, size);
+            const CursorPoint at = hit_boxes::Centre(row.boxes, size);
             Frame(at, true);
             // At 1920 x 1080 page 0's boxes overlap for x 515 to 520 only.
             EXPECT_EQ(Now(), row.clicked) << static_cast<int>(size) << " page " << row.page;
@@ -222,7 +223,7 @@ TEST_F(MainMenuTest, TheOverlapOnPageZeroAt1920DoesBothActions) {
     EXPECT_EQ(context.log, (Log{"hover", "clap", "sleep 160", "hover", "clap", "sleep 160"}));
     EXPECT_EQ(Now(), (Outcome{MainMenuScreen::Main, 1}));
     // The tutorial opens on page 1 next time.
-    Frame(spec::Centre(spec::kTutorial, ResolutionClass::R1920x1080), true);
+    Frame(hit_boxes::Centre(hit_boxes::kTutorial, ResolutionClass::R1920x1080), true);
     Frame({0, 0});
     EXPECT_EQ(QueuedTextures().back(), "UI_tutorial_screen_2.png");
 }
@@ -251,26 +252,26 @@ TEST_F(MainMenuTest, AHeldClickCarriesIntoTheNextScreen) {
 TEST_F(MainMenuTest, OptionsButtonsAtEverySize) {
     struct Row {
         MenuButton button;
-        const spec::Boxes& boxes;
+        const hit_boxes::Boxes& boxes;
         Log clicked;  // after the hover and before the sleep
         int screen = MainMenuScreen::Options;
     };
     const Row rows[] = {
-        {B::Menu_1920x1080, spec::k1920, {"clap", "size 1920x1080 full"}},
-        {B::Menu_1680x1050, spec::k1680, {"clap", "size 1680x1050 full"}},
-        {B::Menu_1360x768, spec::k1360, {"clap", "size 1360x768 full"}},
-        {B::Toggle, spec::kToggle, {"clap", "size W window", "size W window"}},
-        {B::Mute, spec::kMute, {"mute"}},
-        {B::Main_Menu, spec::kOptionsMain, {"clap"}, MainMenuScreen::Main},
+        {B::Menu_1920x1080, hit_boxes::k1920, {"clap", "size 1920x1080 full"}},
+        {B::Menu_1680x1050, hit_boxes::k1680, {"clap", "size 1680x1050 full"}},
+        {B::Menu_1360x768, hit_boxes::k1360, {"clap", "size 1360x768 full"}},
+        {B::Toggle, hit_boxes::kToggle, {"clap", "size W window", "size W window"}},
+        {B::Mute, hit_boxes::kMute, {"mute"}},
+        {B::Main_Menu, hit_boxes::kOptionsMain, {"clap"}, MainMenuScreen::Main},
     };
     const char* sizes[] = {"1024x768", "1360x768", "1680x1050", "1920x1080"};
-    for (ResolutionClass size : spec::kClasses) {
+    for (ResolutionClass size : hit_boxes::kClasses) {
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(ButtonName(row.button)) + " " + sizes[static_cast<int>(size)]);
             Fresh();
             context.SetClass(size);
             window->menuState.mainMenuScreen = MainMenuScreen::Options;
-            Frame(spec::Centre(row.boxes, size), true);
+            Frame(hit_boxes::Centre(row.boxes, size), true);
             Log expected = {"hover"};
             for (std::string entry : row.clicked) {
                 if (entry == "size W window") {
@@ -302,7 +303,7 @@ TEST_F(MainMenuTest, OptionsButtonsAtEverySize) {
 TEST_F(MainMenuTest, ToggleEntersFullScreenWithOneReset) {
     context.windowed = true;
     window->menuState.mainMenuScreen = MainMenuScreen::Options;
-    Frame(spec::Centre(spec::kToggle, ResolutionClass::R1024x768), true);
+    Frame(hit_boxes::Centre(hit_boxes::kToggle, ResolutionClass::R1024x768), true);
     EXPECT_EQ(context.log, (Log{"hover", "clap", "size 1024x768 full", "sleep 160"}));
     EXPECT_FALSE(context.windowed);
 }
@@ -311,13 +312,13 @@ TEST_F(MainMenuTest, ASizeButtonKeepsTheWindowMode) {
     context.windowed = true;
     context.SetClass(ResolutionClass::R1360x768);
     window->menuState.mainMenuScreen = MainMenuScreen::Options;
-    Frame(spec::Centre(spec::k1680, ResolutionClass::R1360x768), true);
+    Frame(hit_boxes::Centre(hit_boxes::k1680, ResolutionClass::R1360x768), true);
     EXPECT_EQ(context.log, (Log{"hover", "clap", "size 1680x1050 window", "sleep 160"}));
 }
 
 TEST_F(MainMenuTest, MuteTwiceMutesThenUnmutesWithAClick) {
     window->menuState.mainMenuScreen = MainMenuScreen::Options;
-    const CursorPoint mute = spec::Centre(spec::kMute, ResolutionClass::R1024x768);
+    const CursorPoint mute = hit_boxes::Centre(hit_boxes::kMute, ResolutionClass::R1024x768);
     Frame(mute, true);
     EXPECT_EQ(context.log, (Log{"hover", "mute", "sleep 160"}));
     EXPECT_EQ(context.muted, 1);
@@ -329,11 +330,11 @@ TEST_F(MainMenuTest, MuteTwiceMutesThenUnmutesWithAClick) {
 }
 
 TEST_F(MainMenuTest, CreditsGoBackAtEverySize) {
-    for (ResolutionClass size : spec::kClasses) {
+    for (ResolutionClass size : hit_boxes::kClasses) {
         Fresh();
         context.SetClass(size);
         window->menuState.mainMenuScreen = MainMenuScreen::Credits;
-        const CursorPoint back = spec::Centre(spec::kCreditsMain, size);
+        const CursorPoint back = hit_boxes::Centre(hit_boxes::kCreditsMain, size);
         Frame(back);
         EXPECT_EQ(context.log, Log{"hover"});
         EXPECT_EQ(QueuedTextures(), (Names{"Main_Menu_Over", "UI_Credits.png"}));

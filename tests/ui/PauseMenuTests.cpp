@@ -2,8 +2,8 @@
 // questions, and the shared screens with their own back button.
 #include <gtest/gtest.h>
 
+#include "tests/ui/ExpectedBoxes.h"
 #include "tests/ui/ScreenTestSupport.h"
-#include "tests/ui/SpecBoxes.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ protected:
 TEST_F(PauseMenuTest, RootAtEverySize) {
     struct Row {
         MenuButton button;
-        const spec::Boxes& boxes;
+        const hit_boxes::Boxes& boxes;
         Log clicked;
         int screen;
         bool quitPending, menuPending;
@@ -44,62 +44,62 @@ TEST_F(PauseMenuTest, RootAtEverySize) {
     };
     const Row rows[] = {
         {B::Pause_Resume,
-         spec::kPauseResume,
+         hit_boxes::kPauseResume,
          {"hover", "clap", "sleep 160", "resume", "clock"},
          PauseScreen::Root,
          false,
          false,
          false},
         {B::Menu_Credits,
-         spec::kPauseCredits,
+         hit_boxes::kPauseCredits,
          {"hover", "clap", "sleep 160"},
          PauseScreen::Credits,
          false,
          false,
          false},
         {B::Menu_Options,
-         spec::kPauseOptions,
+         hit_boxes::kPauseOptions,
          {"hover", "clap", "sleep 160"},
          PauseScreen::Options,
          false,
          false,
          false},
         {B::Menu_Tutorial,
-         spec::kPauseTutorial,
+         hit_boxes::kPauseTutorial,
          {"hover", "clap", "sleep 160"},
          PauseScreen::Tutorial,
          false,
          false,
          true},
         {B::Main_Menu,
-         spec::kPauseMainMenu,
+         hit_boxes::kPauseMainMenu,
          {"hover", "clap", "sleep 160"},
          PauseScreen::Root,
          false,
          true,
          true},
         {B::Menu_Quit,
-         spec::kPauseQuit,
+         hit_boxes::kPauseQuit,
          {"hover", "clap", "sleep 160"},
          PauseScreen::Root,
          true,
          false,
          false},
     };
-    for (ResolutionClass size : spec::kClasses) {
+    for (ResolutionClass size : hit_boxes::kClasses) {
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(ButtonName(row.button)) + " " +
                          std::to_string(static_cast<int>(size)));
             Fresh();
             context.gameState = GameState::Paused;
             context.SetClass(size);
-            Frame(spec::Centre(row.boxes, size));
+            Frame(hit_boxes::Centre(row.boxes, size));
             EXPECT_EQ(context.log, Log{"hover"});
             EXPECT_EQ(Over(), Set{ButtonName(row.button)});
             EXPECT_EQ(QueuedTextures(), RootQueue(row.button));
             EXPECT_EQ(State().pauseScreen, PauseScreen::Root);
 
-            Frame(spec::Centre(row.boxes, size), true);
+            Frame(hit_boxes::Centre(row.boxes, size), true);
             // The hover sounded on the frame before.
             Log expected(row.clicked.begin() + 1, row.clicked.end());
             EXPECT_EQ(context.log, expected);
@@ -123,7 +123,7 @@ TEST_F(PauseMenuTest, RootAtEverySize) {
 TEST_F(PauseMenuTest, OutsideTheFourSizesTheRootIsInert) {
     context.SetClass(ResolutionClass::None);
     context.hoverArmed = 0;
-    Frame(spec::Centre(spec::kPauseResume, k1024), true);
+    Frame(hit_boxes::Centre(hit_boxes::kPauseResume, k1024), true);
     EXPECT_EQ(context.log, Log{});
     EXPECT_EQ(context.gameState, GameState::Paused);
     EXPECT_EQ(context.hoverArmed, 1);
@@ -131,7 +131,7 @@ TEST_F(PauseMenuTest, OutsideTheFourSizesTheRootIsInert) {
 }
 
 TEST_F(PauseMenuTest, ResumeWaitsForThePauseCooldown) {
-    const CursorPoint resume = spec::Centre(spec::kPauseResume, k1024);
+    const CursorPoint resume = hit_boxes::Centre(hit_boxes::kPauseResume, k1024);
     context.pauseCooldown = 29;
     Frame(resume, true);
     EXPECT_EQ(context.log, (Log{"hover", "clap", "sleep 160"}));
@@ -150,42 +150,43 @@ TEST_F(PauseMenuTest, ResumeWaitsForThePauseCooldown) {
 
 TEST_F(PauseMenuTest, ThePlayClickOnTheMainScreenSilencesTheFirstResumeClick) {
     context.gameState = GameState::Running;
-    context.Point(spec::Centre(spec::kPlay, k1024).x, spec::Centre(spec::kPlay, k1024).y, true);
+    context.Point(hit_boxes::Centre(hit_boxes::kPlay, k1024).x,
+                  hit_boxes::Centre(hit_boxes::kPlay, k1024).y, true);
     window->MainMenu(context);
     ASSERT_TRUE(window->menuLatches[0]);
     context.gameState = GameState::Paused;
-    Frame(spec::Centre(spec::kPauseResume, k1024), true);
+    Frame(hit_boxes::Centre(hit_boxes::kPauseResume, k1024), true);
     // Nothing re-armed the hover sound since the main screen's last frame.
     EXPECT_EQ(context.log, (Log{"sleep 160", "resume", "clock"}));
 }
 
 TEST_F(PauseMenuTest, EntryZeroHoldsOnlyAfterTutorialOrMainMenuClicks) {
     struct Row {
-        const spec::Boxes* clicked;
+        const hit_boxes::Boxes* clicked;
         bool latched;
     };
-    const Row rows[] = {{&spec::kPauseOptions, false},
-                        {&spec::kPauseTutorial, true},
-                        {&spec::kPauseMainMenu, true},
-                        {&spec::kPauseQuit, false},
-                        {&spec::kPauseCredits, false}};
+    const Row rows[] = {{&hit_boxes::kPauseOptions, false},
+                        {&hit_boxes::kPauseTutorial, true},
+                        {&hit_boxes::kPauseMainMenu, true},
+                        {&hit_boxes::kPauseQuit, false},
+                        {&hit_boxes::kPauseCredits, false}};
     for (const Row& row : rows) {
         Fresh();
         context.gameState = GameState::Paused;
         window->menuLatches[0] = !row.latched;
-        Frame(spec::Centre(*row.clicked, k1024), true);
+        Frame(hit_boxes::Centre(*row.clicked, k1024), true);
         EXPECT_EQ(window->menuLatches[0], row.latched);
     }
     // Hovering the main-menu button with the button up clears it.
     State().pauseScreen = PauseScreen::Root;
     window->menuLatches[0] = true;
-    Frame(spec::Centre(spec::kPauseMainMenu, k1024));
+    Frame(hit_boxes::Centre(hit_boxes::kPauseMainMenu, k1024));
     EXPECT_FALSE(window->menuLatches[0]);
 }
 
 TEST_F(PauseMenuTest, TheCreditsClapNeedsAFrameAwayFromTheButton) {
-    const CursorPoint credits = spec::Centre(spec::kPauseCredits, k1024);
-    const CursorPoint back = spec::Centre(spec::kCreditsPause, k1024);
+    const CursorPoint credits = hit_boxes::Centre(hit_boxes::kPauseCredits, k1024);
+    const CursorPoint back = hit_boxes::Centre(hit_boxes::kCreditsPause, k1024);
     Frame(credits, true);
     EXPECT_EQ(context.log, (Log{"hover", "clap", "sleep 160"}));
     Frame(back, true);  // back to the root from the credits
@@ -199,11 +200,11 @@ TEST_F(PauseMenuTest, TheCreditsClapNeedsAFrameAwayFromTheButton) {
 }
 
 TEST_F(PauseMenuTest, QuitAndMainMenuAskFirst) {
-    const CursorPoint yes = spec::Centre(spec::kYes, k1024);
-    const CursorPoint no = spec::Centre(spec::kNo, k1024);
+    const CursorPoint yes = hit_boxes::Centre(hit_boxes::kYes, k1024);
+    const CursorPoint no = hit_boxes::Centre(hit_boxes::kNo, k1024);
 
-    Frame(spec::Centre(spec::kPauseQuit, k1024), true);
-    Frame(spec::Centre(spec::kPauseResume, k1024), true);
+    Frame(hit_boxes::Centre(hit_boxes::kPauseQuit, k1024), true);
+    Frame(hit_boxes::Centre(hit_boxes::kPauseResume, k1024), true);
     // The root's buttons keep their looks under the dialog.
     EXPECT_EQ(context.gameState, GameState::Paused);
     EXPECT_EQ(Sequence(B::Menu_Quit), "Over");
@@ -217,18 +218,18 @@ TEST_F(PauseMenuTest, QuitAndMainMenuAskFirst) {
     EXPECT_EQ(context.nextLevel, LevelIndex::Menu);
 
     // A confirmed quit leaves the game paused.
-    Frame(spec::Centre(spec::kPauseQuit, k1024), true);
+    Frame(hit_boxes::Centre(hit_boxes::kPauseQuit, k1024), true);
     Frame(yes, true);
     EXPECT_EQ(context.nextLevel, LevelIndex::Quit);
     EXPECT_EQ(context.gameState, GameState::Paused);
 
     // A confirmed main menu sets the game running.
     context.nextLevel = LevelIndex::Playing;
-    Frame(spec::Centre(spec::kPauseMainMenu, k1024), true);
+    Frame(hit_boxes::Centre(hit_boxes::kPauseMainMenu, k1024), true);
     Frame(no, true);
     EXPECT_FALSE(State().pauseMenuPending);
     EXPECT_EQ(context.nextLevel, LevelIndex::Playing);
-    Frame(spec::Centre(spec::kPauseMainMenu, k1024), true);
+    Frame(hit_boxes::Centre(hit_boxes::kPauseMainMenu, k1024), true);
     Frame(yes, true);
     EXPECT_EQ(context.nextLevel, LevelIndex::Menu);
     EXPECT_EQ(context.gameState, GameState::Running);
@@ -239,24 +240,24 @@ TEST_F(PauseMenuTest, SharedScreensLeadBackToTheRootAtEverySize) {
     struct Row {
         int screen;
         int page;
-        const spec::Boxes& back;
+        const hit_boxes::Boxes& back;
         int pageAfter;
         const char* image;
     };
     const Row rows[] = {
-        {PauseScreen::Options, 0, spec::kOptionsPause, 0, "UI_Options-Menu.png"},
-        {PauseScreen::Credits, 0, spec::kCreditsPause, 0, "UI_Credits.png"},
-        {PauseScreen::Tutorial, 0, spec::kTutorialPause0, 0, "UI_tutorial_screen_1.png"},
-        {PauseScreen::Tutorial, 2, spec::kTutorialPause2, 0, "UI_tutorial_screen_1.png"},
+        {PauseScreen::Options, 0, hit_boxes::kOptionsPause, 0, "UI_Options-Menu.png"},
+        {PauseScreen::Credits, 0, hit_boxes::kCreditsPause, 0, "UI_Credits.png"},
+        {PauseScreen::Tutorial, 0, hit_boxes::kTutorialPause0, 0, "UI_tutorial_screen_1.png"},
+        {PauseScreen::Tutorial, 2, hit_boxes::kTutorialPause2, 0, "UI_tutorial_screen_1.png"},
     };
-    for (ResolutionClass size : spec::kClasses) {
+    for (ResolutionClass size : hit_boxes::kClasses) {
         for (const Row& row : rows) {
             Fresh();
             context.gameState = GameState::Paused;
             context.SetClass(size);
             State().pauseScreen = row.screen;
             State().pauseTutorialPage = row.page;
-            Frame(spec::Centre(row.back, size), true);
+            Frame(hit_boxes::Centre(row.back, size), true);
             EXPECT_EQ(context.log, (Log{"hover", "clap", "sleep 160"}));
             EXPECT_EQ(State().pauseScreen, PauseScreen::Root) << row.screen;
             EXPECT_EQ(State().pauseTutorialPage, row.pageAfter);
@@ -303,7 +304,7 @@ TEST_F(PauseMenuTest, TheOverlapOnPageZeroAt1920ReturnsToTheRootOnPageOne) {
 }
 
 TEST_F(PauseMenuTest, AScreenLeftOpenIsWhereTheNextPauseOpens) {
-    Frame(spec::Centre(spec::kPauseOptions, k1024), true);
+    Frame(hit_boxes::Centre(hit_boxes::kPauseOptions, k1024), true);
     ASSERT_EQ(State().pauseScreen, PauseScreen::Options);
     // A pause ended by the pause key leaves the screen as it was; the next
     // pause's first frame shows it.

@@ -7,7 +7,7 @@
 #include "ui/MenuLayout.h"
 #include "ui/ScreenContext.h"
 
-namespace spec {
+namespace hit_boxes {
 
 using Boxes = std::array<HitBox, 4>;
 
@@ -92,4 +92,4 @@ inline CursorPoint Centre(const Boxes& boxes, ResolutionClass size) {
     return {(b.xLo + b.xHi) * 0.5f, (b.yLo + b.yHi) * 0.5f};
 }
 
-}  // namespace spec
+}  // namespace hit_boxes
