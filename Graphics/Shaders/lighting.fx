@@ -64,7 +64,7 @@ vec4 shade() {
     if (normalMapping) {
         // The slope from how the height changes between neighbouring pixels.
         float h = texture(heightMap, viewPosition.xy / kHeightMapTile).r;
-        vec2 slope = vec2(dFdx(h), -dFdy(h)) * kRelief;
+        vec2 slope = vec2(dFdx(h), -qf_dFdyDown(h)) * kRelief;
         incidence -= dot(slope, l.xy);
     }
     if (lightType == 2) {

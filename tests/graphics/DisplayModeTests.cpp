@@ -14,9 +14,7 @@ TEST(DisplayModes, SetResolutionTable) {
         float offsetX, offsetY;
         int is;  // which of the four tests answers true: 0 1920, 1 1680, 2 1360, 3 1024
     };
-    GameWindow::Options o;
-    o.scripted = true;
-    GameWindow g(o);
+    GameWindow g;
     ASSERT_NE(g.created, nullptr);
     dxWindow& w = *g.window;
     for (const Case& c : {Case{true, 1360, 768, 168, 0, 2}, Case{false, 1680, 1050, 328, 141, 1},
@@ -97,9 +95,7 @@ TEST(DisplayModes, OnlyAWindowedFrameRemembersTheWindowsPlace) {
 }
 
 TEST(DisplayModes, FailedFullScreenResetEndsTheGame) {
-    GameWindow::Options o;
-    o.scripted = true;
-    GameWindow g(o);
+    GameWindow g;
     ASSERT_NE(g.created, nullptr);
     g.Device().reset = {gl::kDriverInternalError};
     g.window->ToggleFullScreen();

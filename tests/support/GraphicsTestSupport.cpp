@@ -9,6 +9,7 @@
 #include "graphics/ResourceManager.h"
 #include "graphics/Texture.h"
 #include "platform/Files.h"
+#include "platform/gl/testing/ReadBack.h"
 #include "ui/Intro.h"
 
 namespace graphics_testing {
@@ -51,13 +52,12 @@ GameWindow::GameWindow(Options options) : options_(options) {
     }
     level->graphicsManager = new GraphicsManager();
     engine.levels[LevelIndex::Intro] = level.get();
-    if (options.scripted) {
-        auto script = this->script;
-        gl::SetDriverMaker([script] {
-            return std::unique_ptr<gl::Driver>(
-                new gl::ScriptedDriver(gl::CreateGLDriver(), script));
-        });
-    }
+    script->device->keepPresented = true;
+    auto script = this->script;
+    gl::SetDriverMaker([script](const gl::WindowSizes& sizes) {
+        return std::unique_ptr<gl::Driver>(
+            new gl::ScriptedDriver(gl::CreateGLDriver(sizes), script));
+    });
     window = new dxWindow();
     engine.window = window;
     if (options.create) {
@@ -116,14 +116,14 @@ void GameWindow::ClearObjects() {
 
 gl::Image GameWindow::SceneTarget() {
     gl::Image image;
-    window->ReadSceneTarget(image);
+    if (window->device && window->sceneSurface) {
+        gl::ReadPixels(*window->device, window->sceneSurface, image);
+    }
     return image;
 }
 
 gl::Image GameWindow::BackBuffer() {
-    gl::Image image;
-    window->ReadBackBuffer(image);
-    return image;
+    return script->device->presented;
 }
 
 void WriteSolidPng(const testing_support::ScratchContent& content, const std::string& gamePath,
