@@ -124,6 +124,11 @@ void dxWindow::SetViewportToResolution() {
 }
 
 bool dxWindow::Present() {
+    // The window shows from its first frame on: until then (the start-up
+    // frame at the design size, the switch to full screen) nothing is seen.
+    if (device && hwnd && hwnd->IsWindow() && !hwnd->IsShown()) {
+        hwnd->Show();
+    }
     gl::Result result = device ? device->Present() : gl::kInvalidCall;
     if (result < 0 && HandleDeviceState(result) < 0) {
         lastError = "Present failed";
