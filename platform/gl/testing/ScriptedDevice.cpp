@@ -165,26 +165,24 @@ Result ScriptedDevice::CreateFont(int height, int weight, const std::string& fac
     return r;
 }
 
-Result ScriptedDevice::CreateLine(DeviceObject** line) {
-    if (Fails("CreateLine")) {
+Result ScriptedDevice::CreateObject(const std::string& step, Result (Device::*make)(DeviceObject**),
+                                    DeviceObject** object) {
+    if (Fails(step)) {
         return kOutOfMemory;
     }
-    Result r = inner_->CreateLine(line);
-    if (r == kOk && line && *line) {
-        *line = new ScriptedObject(*line, script_);
+    Result r = (inner_->*make)(object);
+    if (r == kOk && object && *object) {
+        *object = new ScriptedObject(*object, script_);
     }
     return r;
 }
 
+Result ScriptedDevice::CreateLine(DeviceObject** line) {
+    return CreateObject("CreateLine", &Device::CreateLine, line);
+}
+
 Result ScriptedDevice::CreateSprite(DeviceObject** sprite) {
-    if (Fails("CreateSprite")) {
-        return kOutOfMemory;
-    }
-    Result r = inner_->CreateSprite(sprite);
-    if (r == kOk && sprite && *sprite) {
-        *sprite = new ScriptedObject(*sprite, script_);
-    }
-    return r;
+    return CreateObject("CreateSprite", &Device::CreateSprite, sprite);
 }
 
 void ScriptedDevice::SetTexture(int stage, Texture* texture) {

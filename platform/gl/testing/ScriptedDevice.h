@@ -118,6 +118,9 @@ private:
     // Counts a call of the step; true when the script fails this one.
     bool Fails(const std::string& step);
     Result Wrap(Result made, Effect** effect, const std::string& name);
+    // The line or the sprite, behind a counting wrapper.
+    Result CreateObject(const std::string& step, Result (Device::*make)(DeviceObject**),
+                        DeviceObject** object);
     void Log(Primitive primitive, int baseVertex, int startIndex, int primitiveCount, bool indexed);
     const void* TextureOfVertex(int vertex, const Texture* drawTexture) const;
     void Remember(Result made, Texture* texture);

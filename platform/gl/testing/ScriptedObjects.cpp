@@ -12,45 +12,14 @@ IndexBuffer* Unwrap(IndexBuffer* buffer) {
     return scripted ? scripted->Inner() : buffer;
 }
 
-void ScriptedObject::OnLostDevice() {
-    ++script_->toldLost[this];
-    inner_->OnLostDevice();
-}
-
-void ScriptedObject::OnResetDevice() {
-    ++script_->toldReset[this];
-    inner_->OnResetDevice();
-}
-
-void ScriptedFont::OnLostDevice() {
-    ++script_->toldLost[this];
-    inner_->OnLostDevice();
-}
-
-void ScriptedFont::OnResetDevice() {
-    ++script_->toldReset[this];
-    inner_->OnResetDevice();
-}
-
 ScriptedEffect::~ScriptedEffect() {
     if (ScriptedDevice* device = LiveDevice(); device && device->activePass == this) {
         device->activePass = nullptr;
     }
-    DeleteInner(*this, inner_);
 }
 
 ScriptedDevice* ScriptedEffect::LiveDevice() const {
     return Pool() && Pool()->Contains(device_) ? device_ : nullptr;
-}
-
-void ScriptedEffect::OnLostDevice() {
-    ++script_->toldLost[this];
-    inner_->OnLostDevice();
-}
-
-void ScriptedEffect::OnResetDevice() {
-    ++script_->toldReset[this];
-    inner_->OnResetDevice();
 }
 
 Result ScriptedEffect::SetTexture(const std::string& name, Texture* texture) {

@@ -51,51 +51,47 @@ using ScriptedIndexBuffer = ScriptedBuffer<IndexBuffer>;
 VertexBuffer* Unwrap(VertexBuffer* buffer);
 IndexBuffer* Unwrap(IndexBuffer* buffer);
 
-// Counts the loss and reset notices of the line and the sprite.
-class ScriptedObject : public DeviceObject {
+// A device object in front of a real one: counts its loss and reset notices.
+template <typename Base>
+class ScriptedDeviceObject : public Base {
 public:
-    ScriptedObject(DeviceObject* inner, std::shared_ptr<DeviceScript> script)
-        : DeviceObject(inner->Pool()), inner_(inner), script_(std::move(script)) {}
-    ~ScriptedObject() override { DeleteInner(*this, inner_); }
-    void OnLostDevice() override;
-    void OnResetDevice() override;
+    ScriptedDeviceObject(Base* inner, std::shared_ptr<DeviceScript> script)
+        : Base(inner->Pool()), inner_(inner), script_(std::move(script)) {}
+    ~ScriptedDeviceObject() override { DeleteInner(*this, inner_); }
+    void OnLostDevice() override {
+        ++script_->toldLost[this];
+        inner_->OnLostDevice();
+    }
+    void OnResetDevice() override {
+        ++script_->toldReset[this];
+        inner_->OnResetDevice();
+    }
 
-private:
-    DeviceObject* inner_;
+protected:
+    Base* inner_;
     std::shared_ptr<DeviceScript> script_;
 };
 
-class ScriptedFont : public Font {
+// The line and the sprite.
+using ScriptedObject = ScriptedDeviceObject<DeviceObject>;
+
+class ScriptedFont : public ScriptedDeviceObject<Font> {
 public:
-    ScriptedFont(Font* inner, std::shared_ptr<DeviceScript> script)
-        : Font(inner->Pool()), inner_(inner), script_(std::move(script)) {}
-    ~ScriptedFont() override { DeleteInner(*this, inner_); }
-    void OnLostDevice() override;
-    void OnResetDevice() override;
+    using ScriptedDeviceObject::ScriptedDeviceObject;
     int DrawText(const std::string& text, const TextRect& rect, uint32_t format,
                  uint32_t argb) override {
         return inner_->DrawText(text, rect, format, argb);
     }
     int CellHeight() const override { return inner_->CellHeight(); }
-
-private:
-    Font* inner_;
-    std::shared_ptr<DeviceScript> script_;
 };
 
 // Also tells the device which effect pass draws, for the draw log.
-class ScriptedEffect : public Effect {
+class ScriptedEffect : public ScriptedDeviceObject<Effect> {
 public:
     ScriptedEffect(Effect* inner, std::string name, ScriptedDevice* device,
                    std::shared_ptr<DeviceScript> script)
-        : Effect(inner->Pool()),
-          inner_(inner),
-          name_(std::move(name)),
-          device_(device),
-          script_(std::move(script)) {}
+        : ScriptedDeviceObject(inner, std::move(script)), name_(std::move(name)), device_(device) {}
     ~ScriptedEffect() override;
-    void OnLostDevice() override;
-    void OnResetDevice() override;
 
     const std::string& Name() const { return name_; }
     const Texture* Texture0() const { return texture0_; }
@@ -126,10 +122,8 @@ private:
     // The device, while it lives (a pool sweep may take it first).
     ScriptedDevice* LiveDevice() const;
 
-    Effect* inner_;
     std::string name_;
     ScriptedDevice* device_;
-    std::shared_ptr<DeviceScript> script_;
     const Texture* texture0_ = nullptr;
 };
 
