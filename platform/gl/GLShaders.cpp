@@ -3,6 +3,15 @@
 namespace gl::detail {
 namespace {
 
+// Appends a shader's or a program's info log to *errors (if given).
+void AppendLog(GLuint object, PFNGLGETSHADERINFOLOGPROC getLog, std::string* errors) {
+    if (errors) {
+        char log[2048] = {};
+        getLog(object, sizeof log, nullptr, log);
+        *errors += log;
+    }
+}
+
 GLuint CompileStage(GLenum kind, const std::string& text, std::string* errors) {
     GLuint shader = glCreateShader(kind);
     const char* source = text.c_str();
@@ -11,11 +20,7 @@ GLuint CompileStage(GLenum kind, const std::string& text, std::string* errors) {
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        if (errors) {
-            char log[2048] = {};
-            glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-            *errors += log;
-        }
+        AppendLog(shader, glGetShaderInfoLog, errors);
         glDeleteShader(shader);
         return 0;
     }
@@ -107,11 +112,7 @@ GLuint CompileProgram(const std::string& vertex, const std::string& fragment, st
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
-        if (errors) {
-            char log[2048] = {};
-            glGetProgramInfoLog(program, sizeof log, nullptr, log);
-            *errors += log;
-        }
+        AppendLog(program, glGetProgramInfoLog, errors);
         glDeleteProgram(program);
         return 0;
     }
