@@ -170,6 +170,9 @@ void dxWindow::LightingPass() {
         gl::Matrix::Scaling(sx, 780.0f, 1.0f) * gl::Matrix::Translation(0.0f, 0.0f, 0.0f);
     const gl::Matrix worldView = world * view;
     const gl::Matrix worldViewProj = world * view * projection;
+    // The lit picture is opaque, so blending could change nothing: without it
+    // a software renderer writes the pixels without reading them first.
+    device->SetRenderState(gl::RenderState::AlphaBlendEnable, 0);
     if (lightingEffect) {
         gl::Effect& e = *lightingEffect;
         e.SetTexture("texture0", sceneTexture);
@@ -206,6 +209,7 @@ void dxWindow::LightingPass() {
             e.End();
         }
     }
+    device->SetRenderState(gl::RenderState::AlphaBlendEnable, 1);
     if (covered && !drawn) {
         device->Clear(0xFF000000, 1.0f, 0);  // nothing went over it after all
     }

@@ -5,13 +5,15 @@
 // where the incidence leans with the slopes of the height map (relief, which
 // vanishes straight under the light) and the attenuation is
 // 1 / (1 + k0 d + k1 d^2 / 1000) for a distance d in world units. With the
-// start values the pixel under the light keeps its colour exactly.
+// start values the pixel under the light keeps its colour exactly. The
+// picture comes out opaque, which no alpha test could cut.
 technique Technique0
 pass P0
 sampler texture0 linear clamp
 sampler texture1 linear clamp
 sampler heightMap linear wrap
 specialise lightType normalMapping
+alphatest off
 vertex
 uniform mat4 worldViewProj;
 uniform mat4 worldView;
