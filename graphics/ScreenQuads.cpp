@@ -54,12 +54,13 @@ void dxWindow::DrawUIQuads() {
     const bool buffers =
         quads == 0 || (EnsureBuffer(*device, uiVertexBuffer, 6 * quads * sizeof(QuadVertex)) &&
                        EnsureBuffer(*device, uiSlotBuffer, 6 * quads * sizeof(gl::TextureSlot)));
-    auto* vertices = buffers && quads
-                         ? static_cast<QuadVertex*>(uiVertexBuffer->Lock(0, 0, gl::LockFlags::None))
-                         : nullptr;
-    auto* slots = vertices
-                      ? static_cast<gl::TextureSlot*>(uiSlotBuffer->Lock(0, 0, gl::LockFlags::None))
-                      : nullptr;
+    // Only what this frame writes goes up (the buffers keep the largest size seen).
+    auto* vertices = buffers && quads ? static_cast<QuadVertex*>(uiVertexBuffer->Lock(
+                                            0, 6 * quads * sizeof(QuadVertex), gl::LockFlags::None))
+                                      : nullptr;
+    auto* slots = vertices ? static_cast<gl::TextureSlot*>(uiSlotBuffer->Lock(
+                                 0, 6 * quads * sizeof(gl::TextureSlot), gl::LockFlags::None))
+                           : nullptr;
     int written = 0;
     while (!uiQueue.empty()) {
         DrawItem& item = uiQueue.back();
