@@ -126,6 +126,13 @@ gl::Image GameWindow::BackBuffer() {
     return script->device->presented;
 }
 
+void WritePng(const testing_support::ScratchContent& content, const std::string& gamePath,
+              int width, int height, const std::vector<uint8_t>& rgba) {
+    std::filesystem::path path = content.Root() / gamePath;
+    std::filesystem::create_directories(path.parent_path());
+    stbi_write_png(path.string().c_str(), width, height, 4, rgba.data(), width * 4);
+}
+
 void WriteSolidPng(const testing_support::ScratchContent& content, const std::string& gamePath,
                    int width, int height, uint32_t rgba) {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
@@ -135,9 +142,7 @@ void WriteSolidPng(const testing_support::ScratchContent& content, const std::st
         pixels[i + 2] = (rgba >> 8) & 0xFF;
         pixels[i + 3] = rgba & 0xFF;
     }
-    std::filesystem::path path = content.Root() / gamePath;
-    std::filesystem::create_directories(path.parent_path());
-    stbi_write_png(path.string().c_str(), width, height, 4, pixels.data(), width * 4);
+    WritePng(content, gamePath, width, height, pixels);
 }
 
 }  // namespace graphics_testing

@@ -68,6 +68,9 @@ private:
     std::vector<Vyk::Object::GameObject*> objects_;
 };
 
+// A PNG of RGBA pixels (top row first) written into the content folder.
+void WritePng(const testing_support::ScratchContent& content, const std::string& gamePath,
+              int width, int height, const std::vector<uint8_t>& rgba);
 // A solid-colour PNG written into the content folder.
 void WriteSolidPng(const testing_support::ScratchContent& content, const std::string& gamePath,
                    int width, int height, uint32_t rgba);
