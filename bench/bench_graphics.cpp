@@ -156,7 +156,15 @@ void FullFrame(benchmark::State& state) {
     }
     state.SetLabel(std::to_string(state.range(0)) + "x" + std::to_string(state.range(1)));
 }
-BENCHMARK(FullFrame)->Args({1024, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+// Timed by the clock; the CPU column is every thread's, the software
+// renderer's included: the work a frame costs, steadier than its time on a
+// shared machine.
+BENCHMARK(FullFrame)
+    ->Args({1024, 768})
+    ->Args({1920, 1080})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void MenuFrame(benchmark::State& state) {
     Game game(LevelIndex::Menu);
@@ -173,7 +181,7 @@ void MenuFrame(benchmark::State& state) {
         glFinish();
     }
 }
-BENCHMARK(MenuFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(MenuFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void ColdPreload(benchmark::State& state) {
     Game game;

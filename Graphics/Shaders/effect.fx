@@ -13,24 +13,31 @@ sampler texture0 linear clamp
 alphatest off
 vertex
 uniform mat4 viewProj;
+uniform bool fade;
+uniform float percent;
 out vec2 uv;
 flat out vec3 slot;
+// The fade, handed on flat: every pixel reads it alike.
+flat out int fading;
+flat out float opacity;
 vec4 project() {
     uv = inTexCoord;
     slot = inSlot;
+    fading = fade ? 1 : 0;
+    opacity = clamp(percent, 0.0, 1.0);
     return viewProj * vec4(inPosition, 1.0);
 }
 end
 fragment
 uniform sampler2DArray texture0;
-uniform bool fade;
-uniform float percent;
 in vec2 uv;
 flat in vec3 slot;
+flat in int fading;
+flat in float opacity;
 vec4 shade() {
     vec4 c = texture(texture0, qf_PageClamp(uv, slot));
-    if (fade) {
-        c.a *= clamp(percent, 0.0, 1.0);
+    if (fading != 0) {
+        c.a *= opacity;
     } else if (qf_AlphaCut(c.a)) {
         discard;
     }

@@ -26,6 +26,10 @@
 //   qf_PageWrap(uv, slot)   a clamp-to-edge or a repeating sampler reads it;
 //                           sample a sampler2DArray there
 //
+// A software renderer reads a uniform again in every pixel, so values the
+// same for every pixel are best read in the vertex block and handed on as
+// flat outputs; the device's own state reaches the fragment block that way.
+//
 // A software renderer runs both sides of every branch, so a pass can name
 // the int and bool parameters that only choose between code paths: their
 // values are compiled in as constants and each combination of values gets

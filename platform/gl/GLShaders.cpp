@@ -34,13 +34,20 @@ layout(location = 2) in vec2 inTexCoord;
 layout(location = 3) in vec3 inSlot;
 uniform mat4 worldViewProj;
 uniform float qf_yFlip;
+uniform bool textured;
+uniform bool qf_alphaTest;
+uniform int qf_alphaRef;
 out vec4 colour;
 out vec2 uv;
 flat out vec3 slot;
+flat out int sampled;
+flat out int alphaCut;
 void main() {
     colour = inColour;
     uv = inTexCoord;
     slot = inSlot;
+    sampled = textured ? 1 : 0;
+    alphaCut = qf_alphaTest ? qf_alphaRef : -2147483647;
     gl_Position = worldViewProj * vec4(inPosition, 1.0);
     gl_Position.y *= qf_yFlip;
 }
@@ -49,23 +56,23 @@ void main() {
 // Stage 0 as the fixed pipeline leaves it: colour = texture x vertex colour,
 // alpha = texture alpha; with no texture the texture reads as opaque white.
 // A paged texture repeats over its own part of the layer, as a texture of
-// its own repeats over its whole.
+// its own repeats over its whole. The state comes flat from the vertex
+// stage: a software renderer pays for every uniform read in every pixel.
 constexpr const char* kFixedFragment = R"(
-uniform bool textured;
-uniform bool qf_alphaTest;
-uniform int qf_alphaRef;
 in vec4 colour;
 in vec2 uv;
 flat in vec3 slot;
+flat in int sampled;
+flat in int alphaCut;
 out vec4 result;
 void main() {
 #ifdef PAGED
-    vec4 t = textured ? texture(stage0, vec3(fract(uv) * slot.yz, slot.x)) : vec4(1.0);
+    vec4 t = sampled != 0 ? texture(stage0, vec3(fract(uv) * slot.yz, slot.x)) : vec4(1.0);
 #else
-    vec4 t = textured ? texture(stage0, uv) : vec4(1.0);
+    vec4 t = sampled != 0 ? texture(stage0, uv) : vec4(1.0);
 #endif
     vec4 c = vec4(t.rgb * colour.rgb, t.a);
-    if (qf_alphaTest && int(c.a * 255.0 + 0.5) < qf_alphaRef) discard;
+    if (int(c.a * 255.0 + 0.5) < alphaCut) discard;
     result = c;
 }
 )";
@@ -75,9 +82,12 @@ layout(location = 0) in vec2 inPixel;
 layout(location = 1) in vec2 inTexCoord;
 uniform vec2 targetSize;
 uniform float qf_yFlip;
+uniform vec4 colour;
 out vec2 uv;
+flat out vec4 ink;
 void main() {
     uv = inTexCoord;
+    ink = colour;
     vec2 ndc = inPixel / targetSize * 2.0 - 1.0;
     gl_Position = vec4(ndc.x, -qf_yFlip * ndc.y, 0.0, 1.0);
 }
@@ -85,11 +95,11 @@ void main() {
 
 constexpr const char* kTextFragment = R"(#version 330 core
 uniform sampler2D glyphs;
-uniform vec4 colour;
 in vec2 uv;
+flat in vec4 ink;
 out vec4 result;
 void main() {
-    result = vec4(colour.rgb, colour.a * texture(glyphs, uv).a);
+    result = vec4(ink.rgb, ink.a * texture(glyphs, uv).a);
 }
 )";
 
