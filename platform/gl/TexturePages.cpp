@@ -127,7 +127,10 @@ void TexturePage::Upload(int layer, const uint8_t* rgba, int w, int h) {
 
 void TexturePages::PageSize(int w, int h, int& pageWidth, int& pageHeight) {
     if (IsPowerOfTwo(w) && IsPowerOfTwo(h)) {
-        pageWidth = pageHeight = std::max({kSmallestPage, w, h});
+        // Each side on its own: a tall animation sheet in a square page
+        // would leave most of every layer empty.
+        pageWidth = std::max(kSmallestPage, w);
+        pageHeight = std::max(kSmallestPage, h);
     } else {
         pageWidth = w;
         pageHeight = h;

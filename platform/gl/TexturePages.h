@@ -5,9 +5,10 @@
 // last column and row once beyond it, so filtering at the texture's edge
 // reads what clamping to its edge would.
 //
-// Sizes: a texture whose sides are powers of two shares a square page of
-// at least kSmallestPage, scaled by a power of two (which keeps every
-// coordinate exact); any other texture shares a page of exactly its size.
+// Sizes: a texture whose sides are powers of two shares a page whose sides
+// are its own, each raised to kSmallestPage at least, so its coordinates are
+// scaled by powers of two (which keeps every one exact); any other texture
+// shares a page of exactly its size.
 // A page grows (doubling its layers) as textures arrive; layers of released
 // textures are used again. Pages live as long as the device.
 #include <epoxy/gl.h>

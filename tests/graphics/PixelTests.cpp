@@ -253,6 +253,44 @@ TEST_F(BatchedPixelTest, AnAnimatedSpriteBetweenTwoStaticOnesShowsItsFrame) {
     EXPECT_EQ(At(scene, 500, 384), kBlue);
 }
 
+TEST_F(BatchedPixelTest, TallSheetsOfTwoWidthsShowEveryBandWhereItBelongs) {
+    // Taller than the smallest page, so their page is taller than it is
+    // wide: four bands down the left half, yellow down the right.
+    const uint32_t bands[4] = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF};
+    auto sheet = [&](const char* name, int width) {
+        const int height = 512;
+        std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint32_t c = x < width / 2 ? bands[y * 4 / height] : 0xFFFF00FF;
+                for (int b = 0; b < 4; ++b) {
+                    pixels[(y * width + x) * 4 + b] = static_cast<uint8_t>(c >> (24 - 8 * b));
+                }
+            }
+        }
+        graphics_testing::WritePng(g.content, std::string("Assets/Art/") + name, width, height,
+                                   pixels);
+        gTextureManager.Load(std::string("Assets/Art/") + name, name, true);
+    };
+    sheet("narrow.png", 32);
+    sheet("broad.png", 128);
+    g.AddObject("narrow.png", 400, 384, 20, 80);
+    g.AddObject("red.png", 500, 384, 10, 10);
+    g.AddObject("broad.png", 600, 384, 20, 80);
+    ASSERT_FALSE(g.Manager().Draw());
+    const gl::Image scene = g.SceneTarget();
+    const Pixel expected[4] = {kRed, {0, 255, 0, 0}, kBlue, kWhite};
+    for (double x : {400.0, 600.0}) {
+        for (int band = 0; band < 4; ++band) {
+            EXPECT_EQ(At(scene, x - 10, 384 + 60 - 40 * band), expected[band])
+                << "band " << band << " of the sheet at " << x;
+        }
+        EXPECT_EQ(At(scene, x + 10, 384), kYellow) << "the sheet at " << x;
+        EXPECT_EQ(At(scene, x, 384 + 90), Rgb(kBlack)) << "above the sheet at " << x;
+    }
+    EXPECT_EQ(At(scene, 500, 384), kRed);
+}
+
 TEST_F(BatchedPixelTest, FadedSpritesBlendAndEscapeTheAlphaTest) {
     auto fade = [](Vyk::Object::GameObject* o, float percent) {
         auto* graphics =
