@@ -1,6 +1,8 @@
-// One whole frame of the renderer (500 object quads, a 60-point trail, 20
-// screen quads, the status text and the lighting pass) at two resolutions,
-// and the cold preload of every listed asset. Run under Xvfb.
+// One whole frame of the renderer at two resolutions: a Playing-like frame
+// (500 object quads of several textures, a 60-point trail, 20 screen quads,
+// the status text and the lighting pass) and a menu-like one (a full-screen
+// menu picture, a dozen buttons, the cursor); and the cold preload of every
+// listed asset. Run under Xvfb; bench/README.md says how to read the figures.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -26,14 +28,14 @@ namespace {
 // The game's engine with its window, in the Playing level, reading the
 // repository's content.
 struct Game {
-    Game() {
+    explicit Game(int levelIndex = LevelIndex::Playing) : levelIndex(levelIndex) {
         platform::SetContentRoot(QUILLFEN_SOURCE_DIR);
         gFirstFrameLoadPending = false;
         gLoadingScreenPending = false;
         gEngine = &engine;
-        engine.currentLevel = engine.nextLevel = LevelIndex::Playing;
+        engine.currentLevel = engine.nextLevel = levelIndex;
         level.graphicsManager = new GraphicsManager();
-        engine.levels[LevelIndex::Playing] = &level;
+        engine.levels[levelIndex] = &level;
         engine.network = &network;
         network.mode = NetworkMode::Host;  // so the frame draws its status text
         engine.window = &window;
@@ -53,7 +55,7 @@ struct Game {
         engine.window = nullptr;
         engine.network = nullptr;
         level.Unload();
-        engine.levels[LevelIndex::Playing] = nullptr;
+        engine.levels[levelIndex] = nullptr;
         gTextureManager.ClearAll();
         gAnimationManager.ClearAll();
         gEngine = nullptr;
@@ -93,6 +95,32 @@ struct Game {
         engine.player = player;
     }
 
+    // The menus: the cursor is the level's one object, and the light follows it.
+    void PopulateMenu() {
+        auto* cursor = new Vyk::Object::GameObject();
+        cursor->live = 1;
+        cursor->type = ObjectType::Mouse;
+        auto* t = new Vyk::Object::Transform();
+        t->xPosition = 600;
+        t->yPosition = 400;
+        t->xScale = t->yScale = 16.0f;
+        cursor->components["transform"] = t;
+        level.graphicsManager->CreateComponent(cursor)->textureName = "Load4.png";
+        objects.push_back(cursor);
+    }
+
+    // A menu page: the full-screen picture and a column of buttons.
+    void QueueMenuQuads() {
+        window.uiQueue.emplace_back(nullptr, 0.0f, 0.0f, 1.0f, 1.0f,
+                                    gTextureManager.GetHandle("Screen_Loading.png"));
+        const char* buttons[] = {"Load1.png", "Load2.png", "Load3.png"};
+        for (int i = 0; i < 12; ++i) {
+            const float y = 0.1f + 0.065f * i;
+            window.uiQueue.emplace_front(nullptr, 0.35f, y, 0.65f, y + 0.06f,
+                                         gTextureManager.GetHandle(buttons[i % 3]));
+        }
+    }
+
     void QueueScreenQuads() {
         for (int i = 0; i < 20; ++i) {
             const float x = 0.04f * i;
@@ -101,6 +129,7 @@ struct Game {
         }
     }
 
+    const int levelIndex;
     Engine engine;
     Vyk::Core::Level level;
     NetworkManager network;
@@ -127,7 +156,32 @@ void FullFrame(benchmark::State& state) {
     }
     state.SetLabel(std::to_string(state.range(0)) + "x" + std::to_string(state.range(1)));
 }
-BENCHMARK(FullFrame)->Args({1024, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+// Timed by the clock; the CPU column is every thread's, the software
+// renderer's included: the work a frame costs, steadier than its time on a
+// shared machine.
+BENCHMARK(FullFrame)
+    ->Args({1024, 768})
+    ->Args({1920, 1080})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void MenuFrame(benchmark::State& state) {
+    Game game(LevelIndex::Menu);
+    if (!game.ok) {
+        state.SkipWithError("no window");
+        return;
+    }
+    game.window.SetResolution(false, 1920, 1080);
+    game.PopulateMenu();
+    gFrameTimeMs = 16;
+    for (auto _ : state) {
+        game.QueueMenuQuads();
+        benchmark::DoNotOptimize(game.level.graphicsManager->Draw());
+        glFinish();
+    }
+}
+BENCHMARK(MenuFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void ColdPreload(benchmark::State& state) {
     Game game;

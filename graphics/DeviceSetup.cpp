@@ -154,6 +154,7 @@ bool dxWindow::InitDirect3D(unsigned requestedWidth, unsigned requestedHeight) {
     gl::TextureLoadOptions heightMapOptions;
     heightMapOptions.format = gl::Format::A8R8G8B8;
     heightMapOptions.pool = gl::MemoryPool::Managed;
+    heightMapOptions.paged = false;  // the lighting effect repeats it over the screen
     if (device->CreateTextureFromFile("Graphics/Shaders/MyTest.tga", heightMapOptions,
                                       &heightMap) != gl::kOk) {
         heightMap = nullptr;
@@ -228,6 +229,13 @@ bool dxWindow::InitDirect3D(unsigned requestedWidth, unsigned requestedHeight) {
     objectIndexBuffer->Unlock();
     if (device->CreateVertexBuffer(240 * sizeof(QuadVertex), gl::Usage::WriteOnly,
                                    gl::MemoryPool::Managed, &trailVertexBuffer) != gl::kOk) {
+        lastError = "CreateVertexBuffer failed";
+        Destroy();
+        return false;
+    }
+    // Beside the object quads, the texture slot of each of their vertices.
+    if (device->CreateVertexBuffer(2000 * sizeof(gl::TextureSlot), gl::Usage::WriteOnly,
+                                   gl::MemoryPool::Managed, &objectSlotBuffer) != gl::kOk) {
         lastError = "CreateVertexBuffer failed";
         Destroy();
         return false;

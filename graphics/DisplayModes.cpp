@@ -4,6 +4,30 @@
 #include "graphics/Texture.h"
 #include "graphics/dxWindow.h"
 
+const gl::WindowSizes& GameSizes() {
+    static const gl::WindowSizes sizes = {{1920, 1080}, {1680, 1050}, {1360, 768}, {1024, 768}};
+    return sizes;
+}
+
+void FullScreenSize(uint32_t desktopWidth, uint32_t desktopHeight, int& width, int& height) {
+    width = 1024;
+    height = 768;
+    for (auto [w, h] : GameSizes()) {
+        if (static_cast<uint32_t>(w) == desktopWidth && static_cast<uint32_t>(h) == desktopHeight) {
+            width = w;
+            height = h;
+            return;
+        }
+    }
+    for (auto [w, h] : GameSizes()) {
+        if (static_cast<uint32_t>(w) <= desktopWidth && static_cast<uint32_t>(h) <= desktopHeight) {
+            width = w;
+            height = h;
+            return;
+        }
+    }
+}
+
 void dxWindow::OnLostDevice() {
     for (gl::DeviceObject* object :
          {static_cast<gl::DeviceObject*>(font), static_cast<gl::DeviceObject*>(largeFont), line,

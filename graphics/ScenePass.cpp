@@ -1,7 +1,9 @@
 // The scene pass: every graphics component of the level as one textured
 // quad in world space, drawn into the off-screen scene target in a fixed
 // order (the first entry, explosions, the player's trail, the rest), with
-// the mouse cursor kept for the end of the frame.
+// the mouse cursor kept for the end of the frame. Quads whose textures share
+// a texture page go out in one draw, each vertex naming its texture's slot.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -88,6 +90,7 @@ bool dxWindow::RenderScene(GraphicsManager* manager) {
         return false;
     }
     device->SetRenderTarget(sceneSurface);
+    // Once is enough: a second clear would only paint the same black again.
     device->Clear(0xFF000000, 1.0f, 0);
     if (device->BeginScene() != gl::kOk) {
         lastError = "BeginScene failed";
@@ -95,7 +98,6 @@ bool dxWindow::RenderScene(GraphicsManager* manager) {
         RestoreBackBuffer();
         return false;
     }
-    device->Clear(0xFF000000, 1.0f, 0);
     device->SetVertexFormat();
 
     static const std::vector<Vyk::Graphics::GraphicsComponent*> kEmpty;
@@ -103,13 +105,19 @@ bool dxWindow::RenderScene(GraphicsManager* manager) {
         manager ? manager->components : kEmpty;
     const size_t count = list.size();
     void* vertexData = nullptr;
+    void* slotData = nullptr;
     void* indexData = nullptr;
-    if (count > kMaxQuads || !objectVertexBuffer || !objectIndexBuffer ||
+    if (count > kMaxQuads || !objectVertexBuffer || !objectSlotBuffer || !objectIndexBuffer ||
         !(vertexData = objectVertexBuffer->Lock(0, count * 4 * sizeof(QuadVertex),
                                                 gl::LockFlags::NoOverwrite)) ||
+        !(slotData = objectSlotBuffer->Lock(0, count * 4 * sizeof(gl::TextureSlot),
+                                            gl::LockFlags::NoOverwrite)) ||
         !(indexData = objectIndexBuffer->Lock(0, 0, gl::LockFlags::NoOverwrite))) {
         if (vertexData) {
             objectVertexBuffer->Unlock();
+        }
+        if (slotData) {
+            objectSlotBuffer->Unlock();
         }
         lastError = "Locking vertex buffer failed";
         device->EndScene();
@@ -117,19 +125,11 @@ bool dxWindow::RenderScene(GraphicsManager* manager) {
         return false;
     }
     auto* vertices = static_cast<QuadVertex*>(vertexData);
-    auto* indices = static_cast<uint16_t*>(indexData);
+    auto* slots = static_cast<gl::TextureSlot*>(slotData);
 
     for (size_t i = 0; i < count; ++i) {
         Vyk::Graphics::GraphicsComponent* component = list[i];
         QuadVertex* quad = vertices + 4 * i;
-        const uint16_t base = static_cast<uint16_t>(4 * i);
-        const uint16_t quadIndices[6] = {base,
-                                         static_cast<uint16_t>(base + 1),
-                                         static_cast<uint16_t>(base + 2),
-                                         static_cast<uint16_t>(base + 3),
-                                         base,
-                                         static_cast<uint16_t>(base + 2)};
-        std::memcpy(indices + 6 * i, quadIndices, sizeof quadIndices);
         Vyk::Object::Transform* t = TransformOf(component);
         if (!t) {
             // An owner without a transform keeps its slot as an empty quad.
@@ -171,23 +171,70 @@ bool dxWindow::RenderScene(GraphicsManager* manager) {
             quad[k].v = uv[k][1];
         }
     }
-    objectVertexBuffer->Unlock();
-    objectIndexBuffer->Unlock();
-    device->SetStreamSource(objectVertexBuffer, sizeof(QuadVertex));
-    device->SetIndices(objectIndexBuffer);
 
+    // The drawing order: the first entry and the explosions, (the trail,)
+    // everything else, and at the end of the frame the cursor.
+    objectQuads_.clear();
+    auto enter = [&](size_t i) {
+        if (const Texture* texture = DrawnTexture(list[i])) {
+            objectQuads_.push_back({static_cast<int>(i), static_cast<int>(4 * i), texture});
+            for (int k = 0; k < 4; ++k) {
+                slots[4 * i + k] = texture->texture->Slot();
+            }
+        }
+    };
     if (count > 0 && !IsCursor(list[0])) {
-        DrawObject(0, 0, list);
+        enter(0);
     }
-    device->SetIndices(nullptr);
-    device->SetStreamSource(nullptr, 0);
-    device->SetTexture(0, nullptr);
-
     for (size_t i = 1; i < count; ++i) {
         if (list[i]->textureName == kExplosionTexture) {
-            DrawObject(static_cast<int>(i), static_cast<int>(4 * i), list);
+            enter(i);
         }
     }
+    const size_t firstGroup = objectQuads_.size();
+    cursorIndex = -1;
+    cursorBaseVertex = -1;
+    if (count > 0 && IsCursor(list[0])) {
+        cursorIndex = 0;
+        cursorBaseVertex = 0;
+    }
+    for (size_t i = 1; i < count; ++i) {
+        if (IsCursor(list[i])) {
+            cursorIndex = static_cast<int>(i);
+            cursorBaseVertex = static_cast<int>(4 * i);
+        } else if (list[i]->textureName != kExplosionTexture) {
+            enter(i);
+        }
+    }
+    const size_t drawnBeforeCursor = objectQuads_.size();
+    // A cursor with the explosion texture is among the explosions already.
+    if (cursorIndex != -1 &&
+        std::none_of(objectQuads_.begin(), objectQuads_.end(),
+                     [&](const ObjectQuad& q) { return q.entry == cursorIndex; })) {
+        enter(static_cast<size_t>(cursorIndex));
+    }
+    // Each quad as two triangles of a list, in the order of the strip it
+    // stands for: (b, b+1, b+2) and (b+2, b+1, b+3).
+    auto* indices = static_cast<uint16_t*>(indexData);
+    for (size_t q = 0; q < objectQuads_.size(); ++q) {
+        const uint16_t b = static_cast<uint16_t>(objectQuads_[q].baseVertex);
+        const uint16_t sextet[6] = {b,
+                                    static_cast<uint16_t>(b + 1),
+                                    static_cast<uint16_t>(b + 2),
+                                    static_cast<uint16_t>(b + 2),
+                                    static_cast<uint16_t>(b + 1),
+                                    static_cast<uint16_t>(b + 3)};
+        std::memcpy(indices + 6 * q, sextet, sizeof sextet);
+    }
+    objectVertexBuffer->Unlock();
+    objectSlotBuffer->Unlock();
+    objectIndexBuffer->Unlock();
+
+    DrawObjectQuads(0, firstGroup, list);
+    device->SetIndices(nullptr);
+    device->SetStreamSource(nullptr, 0);
+    device->SetSlotStream(nullptr);
+    device->SetTexture(0, nullptr);
 
     // The player's colour trail, drawn by the fixed pipeline.
     auto* trailPlayer = dynamic_cast<Vyk::Player*>(player);
@@ -219,20 +266,7 @@ bool dxWindow::RenderScene(GraphicsManager* manager) {
         }
     }
 
-    cursorIndex = -1;
-    cursorBaseVertex = -1;
-    if (count > 0 && IsCursor(list[0])) {
-        cursorIndex = 0;
-        cursorBaseVertex = 0;
-    }
-    for (size_t i = 1; i < count; ++i) {
-        if (IsCursor(list[i])) {
-            cursorIndex = static_cast<int>(i);
-            cursorBaseVertex = static_cast<int>(4 * i);
-        } else if (list[i]->textureName != kExplosionTexture) {
-            DrawObject(static_cast<int>(i), static_cast<int>(4 * i), list);
-        }
-    }
+    DrawObjectQuads(firstGroup, drawnBeforeCursor - firstGroup, list);
 
     // In the menus, while paused and after game over the light follows the cursor.
     if ((!player || gameState != GameState::Running) && cursorIndex != -1) {
@@ -250,40 +284,79 @@ bool dxWindow::RenderScene(GraphicsManager* manager) {
     return true;
 }
 
-void dxWindow::DrawObject(int index, int baseVertex,
-                          const std::vector<Vyk::Graphics::GraphicsComponent*>& drawList) {
-    if (index < 0 || static_cast<size_t>(index) >= drawList.size() || !effect) {
-        return;
-    }
-    Vyk::Graphics::GraphicsComponent* component = drawList[index];
+const Texture* dxWindow::DrawnTexture(Vyk::Graphics::GraphicsComponent* component) const {
     // An owner without a transform has an empty quad: nothing to draw.
     if (!component || component->IsDisabled() || !TransformOf(component)) {
-        return;
+        return nullptr;
     }
     const Texture* texture = IsAnimated(component)
                                  ? gTextureManager.Get(component->animation->textureHandle)
                                  : gTextureManager.GetByName(component->textureName);
-    if (!texture) {
-        return;  // no such texture and no fallback: nothing to show
-    }
-    effect->SetTexture("texture0", texture->texture);
-    effect->SetMatrix("viewProj", view * projection);
-    effect->SetBool("fade", component->fade);
-    effect->SetFloat("percent", component->percent);
-    effect->SetTechnique("Technique0");
-    unsigned passes = 0;
-    if (effect->Begin(&passes) != gl::kOk) {
+    // No such texture and no fallback: nothing to show.
+    return texture && texture->texture ? texture : nullptr;
+}
+
+void dxWindow::DrawObjectQuads(size_t first, size_t count,
+                               const std::vector<Vyk::Graphics::GraphicsComponent*>& drawList) {
+    if (!effect || !device) {
         return;
     }
-    for (unsigned p = 0; p < passes; ++p) {
-        effect->BeginPass(p);
-        device->SetVertexFormat();
-        device->SetStreamSource(objectVertexBuffer, sizeof(QuadVertex));
-        device->SetIndices(objectIndexBuffer);
-        device->DrawIndexedPrimitive(gl::Primitive::TriangleStrip, baseVertex, 0, 4, 0, 2);
-        effect->EndPass();
+    // One draw for each run of quads that share a texture page and the fade.
+    size_t end = first + count;
+    for (size_t runStart = first; runStart < end;) {
+        const ObjectQuad& lead = objectQuads_[runStart];
+        const Vyk::Graphics::GraphicsComponent* leader = drawList[lead.entry];
+        const gl::Texture* leadTexture = lead.texture->texture;
+        int minVertex = lead.baseVertex, maxVertex = lead.baseVertex + 3;
+        size_t runEnd = runStart + 1;
+        for (; runEnd < end; ++runEnd) {
+            const ObjectQuad& q = objectQuads_[runEnd];
+            const Vyk::Graphics::GraphicsComponent* c = drawList[q.entry];
+            const gl::Texture* t = q.texture->texture;
+            const bool samePage =
+                leadTexture->Page() ? t->Page() == leadTexture->Page() : t == leadTexture;
+            if (!samePage || c->fade != leader->fade || c->percent != leader->percent) {
+                break;
+            }
+            minVertex = std::min(minVertex, q.baseVertex);
+            maxVertex = std::max(maxVertex, q.baseVertex + 3);
+        }
+        effect->SetTexture("texture0", lead.texture->texture);
+        effect->SetMatrix("viewProj", view * projection);
+        effect->SetBool("fade", leader->fade);
+        effect->SetFloat("percent", leader->percent);
+        effect->SetTechnique("Technique0");
+        unsigned passes = 0;
+        if (effect->Begin(&passes) == gl::kOk) {
+            for (unsigned p = 0; p < passes; ++p) {
+                effect->BeginPass(p);
+                device->SetVertexFormat();
+                device->SetStreamSource(objectVertexBuffer, sizeof(QuadVertex));
+                device->SetSlotStream(objectSlotBuffer);
+                device->SetIndices(objectIndexBuffer);
+                device->DrawIndexedPrimitive(
+                    gl::Primitive::TriangleList, 0, minVertex, maxVertex - minVertex + 1,
+                    static_cast<int>(6 * runStart), static_cast<int>(2 * (runEnd - runStart)));
+                effect->EndPass();
+            }
+            effect->End();
+        }
+        runStart = runEnd;
     }
-    effect->End();
+}
+
+void dxWindow::DrawObject(int index, int baseVertex,
+                          const std::vector<Vyk::Graphics::GraphicsComponent*>& drawList) {
+    if (index < 0 || static_cast<size_t>(index) >= drawList.size()) {
+        return;
+    }
+    // The scene pass put the indices of every quad it drew in the index buffer.
+    for (size_t q = 0; q < objectQuads_.size(); ++q) {
+        if (objectQuads_[q].entry == index && objectQuads_[q].baseVertex == baseVertex) {
+            DrawObjectQuads(q, 1, drawList);
+            return;
+        }
+    }
 }
 
 void dxWindow::DrawDeferredCursor(GraphicsManager* manager) {

@@ -12,28 +12,6 @@
 bool gFirstFrameLoadPending = true;
 bool gLoadingScreenPending = true;
 
-void FullScreenSize(uint32_t desktopWidth, uint32_t desktopHeight, int& width, int& height) {
-    static const int kSizes[][2] = {{1920, 1080}, {1680, 1050}, {1360, 768}, {1024, 768}};
-    width = 1024;
-    height = 768;
-    for (const auto& size : kSizes) {
-        if (static_cast<uint32_t>(size[0]) == desktopWidth &&
-            static_cast<uint32_t>(size[1]) == desktopHeight) {
-            width = size[0];
-            height = size[1];
-            return;
-        }
-    }
-    for (const auto& size : kSizes) {
-        if (static_cast<uint32_t>(size[0]) <= desktopWidth &&
-            static_cast<uint32_t>(size[1]) <= desktopHeight) {
-            width = size[0];
-            height = size[1];
-            return;
-        }
-    }
-}
-
 dxWindow::dxWindow() {
     for (AnimationInstance*& player : menuButtons.players) {
         player = new AnimationInstance();
@@ -69,7 +47,7 @@ platform::Window* dxWindow::CreateGameWindow() {
     hwnd->SetMaximizable(true);  // the creation style has a maximise box
     hwnd->SetIconFromFile("Assets/Art/Quillfen_Icon.png");
 
-    d3d = gl::CreateDriver().release();
+    d3d = gl::CreateDriver(GameSizes()).release();
     if (!d3d) {
         lastError = "Direct3DCreate9 failed";
         return nullptr;
@@ -144,6 +122,11 @@ void dxWindow::SetViewportToResolution() {
 }
 
 bool dxWindow::Present() {
+    // The window shows from its first frame on: until then (the start-up
+    // frame at the design size, the switch to full screen) nothing is seen.
+    if (device && hwnd && hwnd->IsWindow() && !hwnd->IsShown()) {
+        hwnd->Show();
+    }
     gl::Result result = device ? device->Present() : gl::kInvalidCall;
     if (result < 0 && HandleDeviceState(result) < 0) {
         lastError = "Present failed";
@@ -187,10 +170,12 @@ void dxWindow::Destroy() {
         device->SetStreamSource(nullptr, 0);
     }
     gl::Release(objectVertexBuffer);
+    gl::Release(objectSlotBuffer);
     gl::Release(trailVertexBuffer);
     gl::Release(screenQuadVertexBuffer);
     gl::Release(screenQuadIndexBuffer);
     gl::Release(uiVertexBuffer);
+    gl::Release(uiSlotBuffer);
     gl::Release(sprite);
     if (Texture::pMainDevice == device) {
         Texture::pMainDevice = nullptr;  // no texture can be made on a released device
@@ -218,12 +203,4 @@ void dxWindow::Destroy() {
         platform::Window::UnregisterClass();
         classRegistered_ = false;
     }
-}
-
-bool dxWindow::ReadSceneTarget(gl::Image& image) {
-    return device && sceneSurface && device->ReadPixels(sceneSurface, image);
-}
-
-bool dxWindow::ReadBackBuffer(gl::Image& image) {
-    return device && device->ReadPixels(nullptr, image);
 }

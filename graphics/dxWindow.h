@@ -21,6 +21,7 @@ class GraphicsManager;
 class ScreenContext;
 class ScreenPass;
 struct SubScreens;
+class Texture;
 namespace Vyk::Graphics {
 class GraphicsComponent;
 }
@@ -65,6 +66,7 @@ public:
 
     // The scene pass; false when nothing was drawn (the frame is dropped).
     bool RenderScene(GraphicsManager* manager);
+    // Draws one quad the last scene pass laid out (the cursor's).
     void DrawObject(int index, int baseVertex,
                     const std::vector<Vyk::Graphics::GraphicsComponent*>& drawList);
     void DrawDeferredCursor(GraphicsManager* manager);
@@ -73,7 +75,7 @@ public:
     void DrawUIQuads();
     void EndScene();
     void LightingPass();
-    // Makes the saved back buffer the target again, cleared, and lets it go.
+    // Makes the saved back buffer the target again and lets it go.
     void RestoreBackBuffer();
 
     // Asset lists and the loading screen.
@@ -99,10 +101,6 @@ public:
     void ContinueMenu(ScreenContext& context);
     ConfirmResult AreYouSure(ScreenContext& context);
 
-    // Read-back of the scene target and of the back buffer, for tests.
-    bool ReadSceneTarget(gl::Image& image);
-    bool ReadBackBuffer(gl::Image& image);
-
     std::vector<TextItem> messages;
     float offsetX = 0.0f;
     float offsetY = 0.0f;
@@ -125,6 +123,7 @@ public:
     gl::DeviceObject* line = nullptr;
     gl::Format textureFormat = gl::Format::X8R8G8B8;
     gl::VertexBuffer* objectVertexBuffer = nullptr;
+    gl::VertexBuffer* objectSlotBuffer = nullptr;  // the texture slot of each object vertex
     gl::IndexBuffer* objectIndexBuffer = nullptr;
     gl::Texture* lastListedTexture = nullptr;
     std::map<std::string, gl::Texture*> namedTextures;
@@ -135,7 +134,8 @@ public:
     gl::VertexBuffer* screenQuadVertexBuffer = nullptr;
     gl::IndexBuffer* screenQuadIndexBuffer = nullptr;
     std::deque<DrawItem> uiQueue;
-    gl::VertexBuffer* uiVertexBuffer = nullptr;
+    gl::VertexBuffer* uiVertexBuffer = nullptr;  // kept from frame to frame, grown as needed
+    gl::VertexBuffer* uiSlotBuffer = nullptr;
     bool menuLatches[7] = {};
     gl::Effect* effect = nullptr;
     gl::Effect* lightingEffect = nullptr;
@@ -160,18 +160,35 @@ private:
     void MainScreen(ScreenPass& pass);
     void PauseRoot(ScreenPass& pass, bool& resume);
 
+    // A quad of the scene pass: its entry, its first vertex and its texture.
+    struct ObjectQuad {
+        int entry;
+        int baseVertex;
+        const Texture* texture;
+    };
+    // The texture an entry is drawn with, or null when it is not drawn.
+    const Texture* DrawnTexture(Vyk::Graphics::GraphicsComponent* component) const;
+    // Draws quads [first, first + count) of the pass, a draw per run of
+    // quads that share a texture page and the fade.
+    void DrawObjectQuads(size_t first, size_t count,
+                         const std::vector<Vyk::Graphics::GraphicsComponent*>& drawList);
     // The reset sequence's first three steps; the reset's result.
     gl::Result ResetDevice();
     void SetViewportToResolution();
     // Releases what set-up made so far and fails with the text.
     bool Fail(const char* text);
 
+    // The quads of the last scene pass in drawing order, as the index
+    // buffer holds them: the first entry and explosions, the rest, the cursor.
+    std::vector<ObjectQuad> objectQuads_;
     bool classRegistered_ = false;
     uint32_t lastMessageHandle_ = 0;
     // Keeps the device's objects until the window goes; swept by Destroy.
     std::shared_ptr<gl::ResourcePool> devicePool_;
 };
 
+// The sizes the menus offer, largest first (the design size last).
+const gl::WindowSizes& GameSizes();
 // The size the game opens full screen at on a desktop: the desktop's own
 // when the menus know it, else the largest known size that fits.
 void FullScreenSize(uint32_t desktopWidth, uint32_t desktopHeight, int& width, int& height);

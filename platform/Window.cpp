@@ -280,7 +280,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int clientWidth
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_Window* sdl =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                         clientWidth, clientHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                         clientWidth, clientHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!sdl) {
         return nullptr;
     }
@@ -319,6 +319,14 @@ void Window::DestroyWindow() {
 
 bool Window::IsIconic() const {
     return minimized_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+void Window::Show() {
+    SDL_ShowWindow(window_);
+}
+
+bool Window::IsShown() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
 }
 
 void Window::SetPosition(int x, int y) {

@@ -39,8 +39,8 @@ public:
     static void UnregisterClass();
     static bool DesktopMode(DisplayMode& mode);
 
-    // A visible window with the given client size at the system's default
-    // position; null on failure.
+    // A hidden window with the given client size at the system's default
+    // position; null on failure. Show it once it has something to show.
     static std::unique_ptr<Window> Create(const std::string& title, int clientWidth,
                                           int clientHeight, Handler handler);
     ~Window();
@@ -53,6 +53,8 @@ public:
     bool IsWindow() const { return !destroyed_; }
     void DestroyWindow();
     bool IsIconic() const;
+    void Show();
+    bool IsShown() const;
 
     void SetPosition(int x, int y);
     void SetClientSize(int width, int height);

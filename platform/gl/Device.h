@@ -1,12 +1,18 @@
 #pragma once
 // Our drawing device: a small interface over the GPU with the operations the
 // game's renderer needs (targets, textures, buffers, states, effects, fonts,
-// present and reset). GLDevice implements it on OpenGL 3.3 core; tests wrap
-// it in a ScriptedDevice that can answer "lost", "not reset" and failures.
+// present and reset). GLDevice implements it on OpenGL 3.3 core; tests put a
+// scripted double in front of it (platform/gl/testing).
 //
-// Conventions: every render target stores its picture top row first, and
-// texture coordinate v = 0 is the top of every texture, files and targets
-// alike; viewports and text rectangles count pixels from the top left.
+// Conventions: every picture is addressed top row first: texture coordinate
+// v = 0 is the top of every texture, files and targets alike, and viewports
+// and text rectangles count pixels from the top left.
+//
+// Texture pages: textures loaded from files live in shared pages (one GL
+// texture array per size class), so quads of many textures can go out in
+// one draw. A vertex names the texture it samples by its slot (layer and
+// coordinate scale), taken from the slot stream; the shaders map the
+// texture's own coordinates into the page.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +47,16 @@ public:
     virtual int Height() const = 0;
 };
 
+// Where a paged texture lies in its page: the layer, and the part of the
+// layer's width and height it covers (powers of two, so the scaled
+// coordinates sample exactly what the texture alone would).
+struct TextureSlot {
+    float layer = 0.0f;
+    float uScale = 1.0f;
+    float vScale = 1.0f;
+};
+static_assert(sizeof(TextureSlot) == 12, "one slot-stream element is three floats");
+
 class Texture : public Resource {
 public:
     Texture(std::shared_ptr<ResourcePool> pool, MemoryPool memoryPool)
@@ -50,6 +66,10 @@ public:
     virtual Format GetFormat() const = 0;
     // A new view of a level (render targets only); release it when done.
     virtual Result GetSurfaceLevel(int level, Surface** surface) = 0;
+    // The page a paged texture lives in (textures of one page can be drawn
+    // together), or null for a texture of its own.
+    virtual const void* Page() const = 0;
+    virtual TextureSlot Slot() const = 0;
 
     const MemoryPool memoryPool;
 };
@@ -58,25 +78,14 @@ public:
 // GPU when unlocked.
 class Buffer : public Resource {
 public:
-    Buffer(std::shared_ptr<ResourcePool> pool, size_t bytes)
-        : Resource(std::move(pool)), data_(bytes) {}
+    using Resource::Resource;
     // A pointer to bytes [offset, offset + size) (size 0: to the end), or null
     // when the range does not fit or the buffer is already locked.
-    void* Lock(size_t offset, size_t size, LockFlags flags);
-    void Unlock();
-    size_t Size() const { return data_.size(); }
-    const uint8_t* Data() const { return data_.data(); }
-
-    int failLocks = 0;  // test seam: this many of the next locks fail
-
-protected:
-    virtual void Upload(size_t /*offset*/, size_t /*size*/) {}
-
-private:
-    std::vector<uint8_t> data_;
-    bool locked_ = false;
-    size_t lockOffset_ = 0;
-    size_t lockSize_ = 0;
+    virtual void* Lock(size_t offset, size_t size, LockFlags flags) = 0;
+    virtual void Unlock() = 0;
+    virtual size_t Size() const = 0;
+    // The bytes as last unlocked.
+    virtual const uint8_t* Data() const = 0;
 };
 
 class VertexBuffer : public Buffer {
@@ -86,8 +95,8 @@ public:
 
 class IndexBuffer : public Buffer {
 public:
-    IndexBuffer(std::shared_ptr<ResourcePool> pool, size_t bytes, Format indexFormat)
-        : Buffer(std::move(pool), bytes), format(indexFormat) {}
+    IndexBuffer(std::shared_ptr<ResourcePool> pool, Format indexFormat)
+        : Buffer(std::move(pool)), format(indexFormat) {}
     const Format format;  // Index16 or Index32
 };
 
@@ -95,25 +104,14 @@ public:
 class DeviceObject : public Resource {
 public:
     using Resource::Resource;
-    void OnLostDevice() {
-        ++lostCount;
-        DoLostDevice();
-    }
-    void OnResetDevice() {
-        ++resetCount;
-        DoResetDevice();
-    }
-    int lostCount = 0;
-    int resetCount = 0;
-
-protected:
-    virtual void DoLostDevice() {}
-    virtual void DoResetDevice() {}
+    virtual void OnLostDevice() {}
+    virtual void OnResetDevice() {}
 };
 
 // A compiled effect file: techniques of passes, and parameters set by name.
 // Setting a parameter the effect does not use (or of another type) fails
-// harmlessly.
+// harmlessly. A sampler2DArray parameter takes paged textures, a sampler2D
+// one the others.
 class Effect : public DeviceObject {
 public:
     using DeviceObject::DeviceObject;
@@ -147,17 +145,7 @@ public:
 struct TextureLoadOptions {
     Format format = Format::Unknown;  // Unknown: from the file
     MemoryPool pool = MemoryPool::Managed;
-};
-
-// One draw call, as logged for tests.
-struct DrawRecord {
-    Primitive primitive = Primitive::TriangleList;
-    int baseVertex = 0;
-    int startIndex = 0;
-    int primitiveCount = 0;
-    bool indexed = false;
-    std::string program;            // "fixed" or the effect's file name
-    const void* texture = nullptr;  // the Texture on stage 0 or as the effect's "texture0"
+    bool paged = true;  // false: a texture of its own (for a sampler2D parameter)
 };
 
 class Device : public Resource {
@@ -169,7 +157,7 @@ public:
     virtual Result Present() = 0;
     virtual Result BeginScene() = 0;
     virtual Result EndScene() = 0;
-    // Clears the whole current target (colour, depth, stencil).
+    // Clears the current viewport of the current target (colour, depth, stencil).
     virtual Result Clear(uint32_t argb, float depth, uint32_t stencil) = 0;
     virtual Result SetViewport(const Viewport& viewport) = 0;
     virtual Viewport GetViewport() const = 0;
@@ -203,16 +191,17 @@ public:
     virtual void SetTexture(int stage, Texture* texture) = 0;
     virtual void SetVertexFormat() = 0;  // position, colour, texture coordinates
     virtual void SetStreamSource(VertexBuffer* buffer, int stride) = 0;
+    // One TextureSlot per vertex, beside stream 0. Without one, the fixed
+    // pipeline's vertices take the slot of the texture on stage 0.
+    virtual void SetSlotStream(VertexBuffer* buffer) = 0;
     virtual void SetIndices(IndexBuffer* buffer) = 0;
     virtual Result DrawPrimitive(Primitive primitive, int startVertex, int primitiveCount) = 0;
     virtual Result DrawIndexedPrimitive(Primitive primitive, int baseVertex, int minIndex,
                                         int numVertices, int startIndex, int primitiveCount) = 0;
-
-    // Test read-back of a target (null: the back buffer).
-    virtual bool ReadPixels(Surface* target, Image& image) = 0;
-
-    std::vector<DrawRecord>* drawLog = nullptr;  // when set, every draw is appended
 };
+
+// Window sizes a game can ask for, as (width, height) pairs.
+using WindowSizes = std::vector<std::pair<int, int>>;
 
 // The adapter and device maker: display mode, format and mode checks, caps.
 class Driver {
@@ -230,10 +219,14 @@ public:
                                 PresentParameters& params, Device** device) = 0;
 };
 
-// The driver the game starts with: the GL one, unless a test installed a maker.
-std::unique_ptr<Driver> CreateDriver();
-std::unique_ptr<Driver> CreateGLDriver();
-void SetDriverMaker(std::function<std::unique_ptr<Driver>()> maker);
+// A window can take any size up to the desktop's, so the driver's display
+// modes are the caller's window sizes that fit on the desktop, then the
+// desktop's own size.
+using DriverMaker = std::function<std::unique_ptr<Driver>(const WindowSizes&)>;
+// The driver the game starts with: the GL one, unless a maker was installed.
+std::unique_ptr<Driver> CreateDriver(const WindowSizes& windowSizes);
+std::unique_ptr<Driver> CreateGLDriver(const WindowSizes& windowSizes);
+void SetDriverMaker(DriverMaker maker);
 
 // Makes a font file known under its file name (without folder and extension)
 // and under its family name, for this process only.

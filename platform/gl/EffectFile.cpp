@@ -227,30 +227,47 @@ bool ParseEffect(const std::string& text, EffectSource& effect, std::string& err
 }
 
 std::string VertexShaderText(const EffectPassSource& pass, const SpecialisedValues& values) {
-    // Targets store their top row first, so clip y is turned over once here.
     return "#version 330 core\n"
            "layout(location = 0) in vec3 inPosition;\n"
            "layout(location = 1) in vec4 inColour;\n"
            "layout(location = 2) in vec2 inTexCoord;\n"
+           "layout(location = 3) in vec3 inSlot;\n"
+           "uniform float qf_yFlip;\n"
+           "uniform bool qf_alphaTest;\n"
+           "uniform int qf_alphaRef;\n"
+           "flat out float qf_vYFlip;\n"
+           "flat out int qf_vAlphaCut;\n"
            "#line 1\n" +
            SpecialiseBlock(pass.vertex, pass, values) +
            "void main() {\n"
            "    gl_Position = project();\n"
-           "    gl_Position.y = -gl_Position.y;\n"
+           "    gl_Position.y *= qf_yFlip;\n"
+           "    qf_vYFlip = qf_yFlip;\n"
+           "    qf_vAlphaCut = qf_alphaTest ? qf_alphaRef : -2147483647;\n"
            "}\n";
 }
 
 std::string FragmentShaderText(const EffectPassSource& pass, const SpecialisedValues& values) {
     // The alpha test compares whole 8-bit steps, as a fixed-function test
     // does. A pass with "alphatest off" still sees the state and may test
-    // for itself.
+    // for itself. The device's state reaches the pixels flat from the vertex
+    // stage (alpha below qf_vAlphaCut is cut; with the test off, none is).
     return std::string(
                "#version 330 core\n"
-               "uniform bool qf_alphaTest;\n"
-               "uniform int qf_alphaRef;\n"
+               "flat in float qf_vYFlip;\n"
+               "flat in int qf_vAlphaCut;\n"
                "out vec4 qf_colour;\n"
                "bool qf_AlphaCut(float a) {\n"
-               "    return qf_alphaTest && int(a * 255.0 + 0.5) < qf_alphaRef;\n"
+               "    return int(a * 255.0 + 0.5) < qf_vAlphaCut;\n"
+               "}\n"
+               "float qf_dFdyDown(float v) {\n"
+               "    return -qf_vYFlip * dFdy(v);\n"
+               "}\n"
+               "vec3 qf_PageClamp(vec2 uv, vec3 slot) {\n"
+               "    return vec3(clamp(uv, 0.0, 1.0) * slot.yz, slot.x);\n"
+               "}\n"
+               "vec3 qf_PageWrap(vec2 uv, vec3 slot) {\n"
+               "    return vec3(fract(uv) * slot.yz, slot.x);\n"
                "}\n"
                "#line 1\n") +
            SpecialiseBlock(pass.fragment, pass, values) +

@@ -12,10 +12,23 @@
 //
 // A pass with "alphatest off" may call qf_AlphaCut(alpha) itself, which
 // answers the device's alpha-test state.
-// The vertex block sees the attributes inPosition (vec3), inColour (vec4) and
-// inTexCoord (vec2); project() returns the clip position. shade() returns the
-// pixel colour, to which the device applies its alpha test. Effect parameters
-// are the blocks' uniforms, found by name.
+// The vertex block sees the attributes inPosition (vec3), inColour (vec4),
+// inTexCoord (vec2) and inSlot (vec3: the vertex's texture slot from the
+// slot stream, layer 0 at full scale without one); project() returns the
+// clip position, y up the picture. shade() returns the pixel colour, to
+// which the device applies its alpha test. Effect parameters are the blocks'
+// uniforms, found by name.
+//
+// The fragment block may call:
+//   qf_dFdyDown(v)          how v changes one pixel down the picture (dFdy
+//                           follows the target's row order, this does not)
+//   qf_PageClamp(uv, slot)  where uv of a paged texture lies in its page, as
+//   qf_PageWrap(uv, slot)   a clamp-to-edge or a repeating sampler reads it;
+//                           sample a sampler2DArray there
+//
+// A software renderer reads a uniform again in every pixel, so values the
+// same for every pixel are best read in the vertex block and handed on as
+// flat outputs; the device's own state reaches the fragment block that way.
 //
 // A software renderer runs both sides of every branch, so a pass can name
 // the int and bool parameters that only choose between code paths: their

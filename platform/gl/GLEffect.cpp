@@ -4,8 +4,11 @@
 #include <cstring>
 #include <map>
 
+#include "platform/gl/GLEffect.h"
+
 #include "platform/gl/EffectFile.h"
-#include "platform/gl/GLInternal.h"
+#include "platform/gl/GLShaders.h"
+#include "platform/gl/GLTexture.h"
 
 namespace gl::detail {
 namespace {
@@ -14,13 +17,11 @@ struct Value {
     enum Kind { Texture, Matrix4, Vector, Bool, Int, Float } kind = Float;
     float f[16] = {};
     int i = 0;
-    GLuint texture = 0;
-    const void* object = nullptr;
-    bool target = false;  // the texture is a render target
+    TextureBinding texture;
 
+    // Textures are compared by the unit they were sent as (i).
     bool operator==(const Value& o) const {
-        return kind == o.kind && i == o.i && texture == o.texture &&
-               std::memcmp(f, o.f, sizeof f) == 0;
+        return kind == o.kind && i == o.i && std::memcmp(f, o.f, sizeof f) == 0;
     }
 };
 
@@ -48,10 +49,10 @@ struct Technique {
     std::vector<Pass> passes;
 };
 
-bool Accepts(GLenum type, Value::Kind kind) {
-    switch (kind) {
+bool Accepts(GLenum type, const Value& v) {
+    switch (v.kind) {
         case Value::Texture:
-            return type == GL_SAMPLER_2D;
+            return type == (v.texture.page ? GL_SAMPLER_2D_ARRAY : GL_SAMPLER_2D);
         case Value::Matrix4:
             return type == GL_FLOAT_MAT4;
         case Value::Vector:
@@ -68,8 +69,8 @@ bool Accepts(GLenum type, Value::Kind kind) {
 
 class GLEffect : public Effect {
 public:
-    GLEffect(std::shared_ptr<State> state, std::string name)
-        : Effect(state->pool), state_(std::move(state)), name_(std::move(name)) {}
+    explicit GLEffect(std::shared_ptr<State> state)
+        : Effect(state->pool), state_(std::move(state)) {}
 
     ~GLEffect() override {
         state_->pool->MakeCurrent();
@@ -79,7 +80,7 @@ public:
         for (Technique& t : techniques_) {
             for (Pass& p : t.passes) {
                 for (auto& [values, program] : p.programs) {
-                    glDeleteProgram(program.name);
+                    DeleteProgram(*state_, program.name);
                 }
                 for (auto& [uniform, sampler] : p.samplers) {
                     glDeleteSamplers(1, &sampler);
@@ -131,10 +132,7 @@ public:
     Result SetTexture(const std::string& name, gl::Texture* texture) override {
         Value v;
         v.kind = Value::Texture;
-        auto* t = dynamic_cast<GLTexture*>(texture);
-        v.texture = t ? t->Name() : 0;
-        v.object = texture;
-        v.target = t && t->IsTarget();
+        v.texture = BindingOf(texture);
         return Store(name, v);
     }
     Result SetMatrix(const std::string& name, const Matrix& value) override {
@@ -191,7 +189,6 @@ public:
         glUseProgram(program->name);
         // Programs keep their uniforms, so only values that changed are sent.
         int unit = 0;
-        const void* texture0 = nullptr;
         targetUnits_.clear();
         for (const auto& [name, value] : values_) {
             auto found = program->uniforms.find(name);
@@ -208,16 +205,13 @@ public:
             if (value.kind == Value::Texture) {
                 auto it = p.samplers.find(name);
                 glActiveTexture(GL_TEXTURE0 + unit);
-                glBindTexture(GL_TEXTURE_2D, value.texture);
+                glBindTexture(value.texture.Kind(), value.texture.Name());
                 glBindSampler(unit, it != p.samplers.end() ? it->second : state_->pointWrapSampler);
                 Value sent;
                 sent.kind = Value::Texture;
                 sent.i = unit;
                 Send(u, sent);
-                if (name == "texture0") {
-                    texture0 = value.object;
-                }
-                if (value.target) {
+                if (value.texture.target) {
                     targetUnits_.push_back(unit);
                 }
                 ++unit;
@@ -226,7 +220,7 @@ public:
             }
         }
         state_->passActive = true;
-        state_->pass = {program->name, p.source.alphaTest, name_, texture0};
+        state_->pass = {program->name, p.source.alphaTest};
         return kOk;
     }
 
@@ -270,7 +264,7 @@ private:
             }
             if (pass.programs.size() >= kMaxProgramsPerPass) {
                 for (auto& [key, program] : pass.programs) {
-                    glDeleteProgram(program.name);
+                    DeleteProgram(*state_, program.name);
                 }
                 pass.programs.clear();
             }
@@ -311,10 +305,15 @@ private:
     // A declared uniform is a parameter even when the code does not use it.
     void Declare(const std::string& type, const std::string& name) {
         static const std::map<std::string, GLenum> kTypes = {
-            {"bool", GL_BOOL},       {"int", GL_INT},
-            {"float", GL_FLOAT},     {"vec2", GL_FLOAT_VEC2},
-            {"vec3", GL_FLOAT_VEC3}, {"vec4", GL_FLOAT_VEC4},
-            {"mat4", GL_FLOAT_MAT4}, {"sampler2D", GL_SAMPLER_2D}};
+            {"bool", GL_BOOL},
+            {"int", GL_INT},
+            {"float", GL_FLOAT},
+            {"vec2", GL_FLOAT_VEC2},
+            {"vec3", GL_FLOAT_VEC3},
+            {"vec4", GL_FLOAT_VEC4},
+            {"mat4", GL_FLOAT_MAT4},
+            {"sampler2D", GL_SAMPLER_2D},
+            {"sampler2DArray", GL_SAMPLER_2D_ARRAY}};
         auto it = kTypes.find(type);
         if (it != kTypes.end() && name.rfind("qf_", 0) != 0) {
             types_.emplace(name, it->second);
@@ -353,7 +352,7 @@ private:
 
     Result Store(const std::string& name, const Value& v) {
         auto it = types_.find(name);
-        if (it == types_.end() || !Accepts(it->second, v.kind)) {
+        if (it == types_.end() || !Accepts(it->second, v)) {
             return kInvalidCall;
         }
         values_[name] = v;
@@ -363,7 +362,6 @@ private:
     static constexpr size_t kMaxProgramsPerPass = 16;
 
     std::shared_ptr<State> state_;
-    std::string name_;
     std::vector<Technique> techniques_;
     std::map<std::string, GLenum> types_;
     std::map<std::string, Value> values_;
@@ -388,7 +386,7 @@ Result LoadEffect(std::shared_ptr<State> state, const std::string& name, const s
         return kInvalidCall;
     }
     state->pool->MakeCurrent();
-    auto* e = new GLEffect(state, name);
+    auto* e = new GLEffect(state);
     if (!e->Build(source, errors)) {
         delete e;
         return kInvalidCall;

@@ -7,8 +7,9 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/gl/GLFont.h"
+
 #include "platform/Files.h"
-#include "platform/gl/GLInternal.h"
 
 namespace gl {
 namespace {
@@ -87,20 +88,33 @@ public:
         glViewport(0, 0, target.width, target.height);
         glBindVertexArray(state_->vao);
         state_->specifiedStream = 0;
+        if (state_->specifiedSlots != 0) {
+            glDisableVertexAttribArray(3);
+            state_->specifiedSlots = 0;
+        }
         glBindBuffer(GL_ARRAY_BUFFER, state_->textBuffer);
-        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+        if (!state_->textBufferMade) {
+            glBufferData(GL_ARRAY_BUFFER, sizeof quad, nullptr, GL_DYNAMIC_DRAW);
+            state_->textBufferMade = true;
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
         glDisableVertexAttribArray(2);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
-        glUseProgram(state_->textProgram);
-        glUniform2f(glGetUniformLocation(state_->textProgram, "targetSize"),
-                    static_cast<float>(target.width), static_cast<float>(target.height));
-        glUniform4f(glGetUniformLocation(state_->textProgram, "colour"),
-                    ((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f,
+        const GLuint program = state_->textProgram;
+        glUseProgram(program);
+        if (targetSize_ < 0) {
+            targetSize_ = glGetUniformLocation(program, "targetSize");
+            colour_ = glGetUniformLocation(program, "colour");
+            glUniform1i(glGetUniformLocation(program, "glyphs"), 0);
+        }
+        glUniform2f(targetSize_, static_cast<float>(target.width),
+                    static_cast<float>(target.height));
+        glUniform1f(UniformsOf(*state_, program).yFlip, YFlip(target));
+        glUniform4f(colour_, ((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f,
                     (argb & 0xFF) / 255.0f, ((argb >> 24) & 0xFF) / 255.0f);
-        glUniform1i(glGetUniformLocation(state_->textProgram, "glyphs"), 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, c->texture);
         glBindSampler(0, 0);
@@ -158,6 +172,8 @@ private:
     std::shared_ptr<State> state_;
     TTF_Font* font_;
     std::list<CachedText> cache_;
+    GLint targetSize_ = -1;
+    GLint colour_ = -1;
 };
 
 // A font whose cell (ascent + descent) is as close to the height as the face allows.

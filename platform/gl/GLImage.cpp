@@ -2,11 +2,12 @@
 #include <stb/stb_image.h>
 
 #include "platform/Files.h"
-#include "platform/gl/GLInternal.h"
+#include "platform/gl/GLTexture.h"
 
 namespace gl::detail {
 
-Result LoadTextureFile(std::shared_ptr<State> state, const std::string& path, Texture** texture) {
+Result LoadTextureFile(std::shared_ptr<State> state, const std::string& path, bool paged,
+                       Texture** texture) {
     if (!texture) {
         return kInvalidCall;
     }
@@ -27,12 +28,19 @@ Result LoadTextureFile(std::shared_ptr<State> state, const std::string& path, Te
         return kInvalidCall;
     }
     state->pool->MakeCurrent();
-    auto* t = new GLTexture(state, MemoryPool::Managed, w, h, Format::A8R8G8B8);
-    glBindTexture(GL_TEXTURE_2D, t->Name());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows go up top row first, so v = 0 is the top of the image.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    GLTexture* t = nullptr;
+    if (paged) {
+        const TexturePages::Place place = state->pages->Acquire(w, h);
+        place.page->Upload(place.layer, pixels, w, h);
+        t = new GLTexture(state, w, h, place.page, place.layer);
+    } else {
+        t = new GLTexture(state, MemoryPool::Managed, w, h, Format::A8R8G8B8);
+        glBindTexture(GL_TEXTURE_2D, t->Name());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    }
     stbi_image_free(pixels);
     *texture = t;
     return kOk;

@@ -13,18 +13,14 @@ namespace {
 
 using graphics_testing::GameWindow;
 
-GameWindow::Options Scripted() {
-    GameWindow::Options o;
-    o.scripted = true;
-    return o;
-}
-
 TEST(DeviceState, LostTwiceThenNotResetTellsObjectsOnceAndDrawsAgain) {
-    GameWindow g(Scripted());
+    GameWindow g;
     ASSERT_NE(g.created, nullptr) << g.window->lastError;
     dxWindow& w = *g.window;
-    const int told = w.font->lostCount;
-    const int rearmed = w.font->resetCount;
+    auto& told = g.Device().toldLost;
+    auto& rearmed = g.Device().toldReset;
+    const int toldBefore = told[w.font];
+    const int rearmedBefore = rearmed[w.font];
     const int presents = g.Device().presents;
     g.Device().cooperativeLevel = {gl::kDeviceLost, gl::kDeviceLost, gl::kDeviceNotReset};
 
@@ -33,15 +29,16 @@ TEST(DeviceState, LostTwiceThenNotResetTellsObjectsOnceAndDrawsAgain) {
     EXPECT_TRUE(w.deviceLost);
     EXPECT_TRUE(w.uiQueue.empty());  // a dropped frame's quads are not shown later
     EXPECT_FALSE(g.Manager().Draw());
-    EXPECT_EQ(w.font->lostCount, told + 1);
-    EXPECT_EQ(w.effect->lostCount, w.lightingEffect->lostCount);
+    EXPECT_EQ(told[w.font], toldBefore + 1);
+    EXPECT_EQ(told[w.effect], told[w.lightingEffect]);
+    EXPECT_EQ(told[w.line], told[w.sprite]);
     EXPECT_EQ(g.Device().presents, presents);
 
     const int resets = g.Device().resetsDone;
     EXPECT_FALSE(g.Manager().Draw());
     EXPECT_FALSE(w.deviceLost);
-    EXPECT_EQ(w.font->lostCount, told + 1);  // not told again before the reset
-    EXPECT_EQ(w.font->resetCount, rearmed + 1);
+    EXPECT_EQ(told[w.font], toldBefore + 1);  // not told again before the reset
+    EXPECT_EQ(rearmed[w.font], rearmedBefore + 1);
     EXPECT_EQ(g.Device().resetsDone, resets + 1);
     EXPECT_EQ(g.Device().presents, presents + 1);
     EXPECT_EQ(g.SceneTarget().width, 1024);
@@ -50,7 +47,7 @@ TEST(DeviceState, LostTwiceThenNotResetTellsObjectsOnceAndDrawsAgain) {
 }
 
 TEST(DeviceState, FailedResetLeavesTheDeviceResettableAndEndsTheGame) {
-    GameWindow g(Scripted());
+    GameWindow g;
     ASSERT_NE(g.created, nullptr);
     dxWindow& w = *g.window;
     g.Device().reset = {gl::kDriverInternalError};
@@ -68,7 +65,7 @@ TEST(DeviceState, FailedResetLeavesTheDeviceResettableAndEndsTheGame) {
 }
 
 TEST(DeviceState, FailedPresentEndsTheProgramButALostOneDoesNot) {
-    GameWindow g(Scripted());
+    GameWindow g;
     ASSERT_NE(g.created, nullptr);
     dxWindow& w = *g.window;
     g.Device().present = {gl::kDeviceLost};
@@ -85,7 +82,7 @@ TEST(DeviceState, FailedPresentEndsTheProgramButALostOneDoesNot) {
 }
 
 TEST(DeviceState, FailedBeginSceneDropsTheFrameAndQuits) {
-    GameWindow g(Scripted());
+    GameWindow g;
     ASSERT_NE(g.created, nullptr);
     g.Device().beginScene = {gl::kInvalidCall};
     const int presents = g.Device().presents;
@@ -96,7 +93,7 @@ TEST(DeviceState, FailedBeginSceneDropsTheFrameAndQuits) {
 }
 
 TEST(DeviceState, ClosedWindowDrawsNothingAndQuits) {
-    GameWindow g(Scripted());
+    GameWindow g;
     ASSERT_NE(g.created, nullptr);
     const int presents = g.Device().presents;
     g.window->hwnd->DestroyWindow();
@@ -155,11 +152,13 @@ TEST(DeviceSetup, EachFailingStepNamesItselfAndLeavesNothing) {
          "Index Buffer Lock failed"},
         {"trail vertices", [](gl::DriverScript& s) { Fail(s, "CreateVertexBuffer:3"); },
          "CreateVertexBuffer failed"},
+        {"object slots", [](gl::DriverScript& s) { Fail(s, "CreateVertexBuffer:4"); },
+         "CreateVertexBuffer failed"},
         {"sprite", [](gl::DriverScript& s) { Fail(s, "CreateSprite:1"); }, "CreateSprite failed"},
     };
     for (const SetupCase& c : cases) {
         SCOPED_TRACE(c.name);
-        GameWindow::Options o = Scripted();
+        GameWindow::Options o;
         o.create = false;
         GameWindow g(o);
         c.script(*g.script);
@@ -203,7 +202,8 @@ TEST(DeviceSetup, WindowCreationFailuresNameThemselves) {
                 platform::window_testing::NextFaults().failCreate = true;
                 break;
             case Step::Driver:
-                gl::SetDriverMaker([] { return std::unique_ptr<gl::Driver>(); });
+                gl::SetDriverMaker(
+                    [](const gl::WindowSizes&) { return std::unique_ptr<gl::Driver>(); });
                 break;
         }
         g.Create();
@@ -224,7 +224,7 @@ TEST(DeviceSetup, WindowCreationFailuresNameThemselves) {
 TEST(DeviceSetup, MissingDesignModePrintsTheLineAndFails) {
     for (auto modes : {std::vector<gl::DisplayMode>{},
                        std::vector<gl::DisplayMode>{{800, 600, 60, gl::Format::X8R8G8B8}}}) {
-        GameWindow::Options o = Scripted();
+        GameWindow::Options o;
         o.create = false;
         GameWindow g(o);
         g.script->modes = modes;
@@ -239,7 +239,7 @@ TEST(DeviceSetup, MissingDesignModePrintsTheLineAndFails) {
 }
 
 TEST(DeviceSetup, ChoosesTheFirstUsableFormatsAndTheVertexProcessing) {
-    GameWindow::Options o = Scripted();
+    GameWindow::Options o;
     o.create = false;
     GameWindow g(o);
     g.script->rejectDepth = {gl::Format::D32};

@@ -1,6 +1,9 @@
 // Resolutions, windowed and full-screen switching, and the start-up size.
 #include <gtest/gtest.h>
 
+#include "graphics/ResourceManager.h"
+#include "graphics/Texture.h"
+#include "platform/gl/testing/ReadBack.h"
 #include "tests/support/GraphicsTestSupport.h"
 
 namespace {
@@ -14,9 +17,7 @@ TEST(DisplayModes, SetResolutionTable) {
         float offsetX, offsetY;
         int is;  // which of the four tests answers true: 0 1920, 1 1680, 2 1360, 3 1024
     };
-    GameWindow::Options o;
-    o.scripted = true;
-    GameWindow g(o);
+    GameWindow g;
     ASSERT_NE(g.created, nullptr);
     dxWindow& w = *g.window;
     for (const Case& c : {Case{true, 1360, 768, 168, 0, 2}, Case{false, 1680, 1050, 328, 141, 1},
@@ -49,6 +50,42 @@ TEST(DisplayModes, SetResolutionTable) {
             EXPECT_EQ(r.right - r.left, c.width);
             EXPECT_EQ(r.bottom - r.top, c.height);
         }
+    }
+}
+
+// A GL drawable keeps the size it had when it was first used after a swap
+// (here: read back) until the next swap. The first frame after a switch
+// must still be drawn whole, at the new size.
+TEST(DisplayModes, TheFirstFrameAfterASwitchIsDrawnWhole) {
+    GameWindow g;  // windowed at 1024 x 768
+    ASSERT_NE(g.created, nullptr);
+    graphics_testing::WriteSolidPng(g.content, "Assets/Art/white.png", 16, 16, 0xFFFFFFFF);
+    gTextureManager.Load("Assets/Art/white.png", "white.png", true);
+    struct Case {
+        bool windowed;
+        int width, height;
+    };
+    for (const Case& c : {Case{true, 1024, 768}, Case{false, 1920, 1080}, Case{true, 1360, 768},
+                          Case{true, 1024, 768}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        g.window->SetResolution(c.windowed, static_cast<float>(c.width),
+                                static_cast<float>(c.height));
+        g.window->uiQueue.emplace_back(nullptr, 0.0f, 0.0f, 1.0f, 1.0f,
+                                       gTextureManager.GetHandle("white.png"));
+        ASSERT_FALSE(g.Manager().Draw());
+        const gl::Image shown = g.BackBuffer();
+        gl::Image afterSwap;
+        gl::ReadPixels(*g.window->device, nullptr, afterSwap);
+        ASSERT_EQ(shown.width, c.width);
+        // Under the light at the centre the white band stays white; every
+        // pixel is opaque, the corners included.
+        EXPECT_EQ(shown.At(c.width / 2, c.height / 2),
+                  (std::array<uint8_t, 4>{255, 255, 255, 255}));
+        int unwritten = 0;
+        for (size_t i = 3; i < shown.rgba.size(); i += 4) {
+            unwritten += shown.rgba[i] != 255;
+        }
+        EXPECT_EQ(unwritten, 0);
     }
 }
 
@@ -97,9 +134,7 @@ TEST(DisplayModes, OnlyAWindowedFrameRemembersTheWindowsPlace) {
 }
 
 TEST(DisplayModes, FailedFullScreenResetEndsTheGame) {
-    GameWindow::Options o;
-    o.scripted = true;
-    GameWindow g(o);
+    GameWindow g;
     ASSERT_NE(g.created, nullptr);
     g.Device().reset = {gl::kDriverInternalError};
     g.window->ToggleFullScreen();

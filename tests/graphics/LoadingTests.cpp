@@ -29,12 +29,6 @@ TEST(LoadingScreen, ProgressImageByWholeSeconds) {
 
 class LoadingTest : public ::testing::Test {
 protected:
-    LoadingTest() : g(Options()) {}
-    static GameWindow::Options Options() {
-        GameWindow::Options o;
-        o.scripted = true;
-        return o;
-    }
     void SetUp() override {
         ASSERT_NE(g.created, nullptr) << g.window->lastError;
         graphics_testing::WriteSolidPng(g.content, "Assets/Art/red.png", 8, 8, 0xFF0000FF);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "graphics/AnimationInstance.h"
 #include "graphics/LightParams.h"
 #include "graphics/ResourceManager.h"
 #include "graphics/Texture.h"
@@ -183,6 +184,148 @@ TEST_F(PixelTest, EachLightTypeLightsItsOwnWay) {
     }
     EXPECT_EQ(frame(1).rgba, directional.rgba);
     EXPECT_EQ(frame(19).rgba, point.rgba);
+}
+
+// Sprites go out a draw per run of quads whose textures share a texture
+// page; the list order must hold across runs and within them.
+class BatchedPixelTest : public PixelTest {
+protected:
+    // The colour of the scene target at a design position (1024 x 768 windowed).
+    Pixel At(const gl::Image& scene, double x, double y) const {
+        const double k = PixelsPerUnit(768);
+        return Rgb(scene.At(static_cast<int>(std::lround(512 + (x - 512) * k)),
+                            static_cast<int>(std::lround(384 - (y - 384) * k))));
+    }
+    static constexpr Pixel kRed = {255, 0, 0, 0};
+    static constexpr Pixel kBlue = {0, 0, 255, 0};
+    static constexpr Pixel kYellow = {255, 255, 0, 0};
+    static constexpr Pixel kWhite = {255, 255, 255, 0};
+};
+
+TEST_F(BatchedPixelTest, RunsBrokenByAPageChangeKeepTheListOrder) {
+    // 24 x 16 is no power of two: a page of its own breaks the run.
+    WriteSolidPng(g.content, "Assets/Art/wide.png", 24, 16, 0xFFFF00FF);
+    gTextureManager.Load("Assets/Art/wide.png", "wide.png", true);
+    ASSERT_NE(gTextureManager.GetByName("wide.png")->texture->Page(),
+              gTextureManager.GetByName("red.png")->texture->Page());
+    // A staircase, each step over the one before it.
+    g.AddObject("red.png", 400, 384, 40, 40);
+    g.AddObject("wide.png", 440, 384, 40, 40);
+    g.AddObject("blue.png", 480, 384, 40, 40);
+    g.AddObject("white.png", 520, 384, 40, 40);
+    ASSERT_FALSE(g.Manager().Draw());
+    const gl::Image scene = g.SceneTarget();
+    EXPECT_EQ(At(scene, 380, 384), kRed);
+    EXPECT_EQ(At(scene, 420, 384), kYellow);
+    EXPECT_EQ(At(scene, 460, 384), kBlue);
+    EXPECT_EQ(At(scene, 500, 384), kWhite);
+    EXPECT_EQ(At(scene, 540, 384), kWhite);
+}
+
+TEST_F(BatchedPixelTest, AnAnimatedSpriteBetweenTwoStaticOnesShowsItsFrame) {
+    // A sheet of four 16 x 16 cells; the sequence plays the top two.
+    std::vector<uint8_t> sheet(32 * 32 * 4);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const uint32_t colours[4] = {0x00FF00FF, 0xFF00FFFF, 0x00FFFFFF, 0x808080FF};
+            const uint32_t c = colours[(y / 16) * 2 + x / 16];
+            for (int b = 0; b < 4; ++b) {
+                sheet[(y * 32 + x) * 4 + b] = static_cast<uint8_t>(c >> (24 - 8 * b));
+            }
+        }
+    }
+    graphics_testing::WritePng(g.content, "Assets/Art/sheet.png", 32, 32, sheet);
+    g.content.Write("Assets/Animations/sheet.txt",
+                    "Sheet 1 Walk 1 400 2 16 16 2 1 Assets/Art/sheet.png");
+    gAnimationManager.Load("Assets/Animations/sheet.txt", "sheet.txt");
+    g.AddObject("red.png", 400, 384, 40, 40);
+    Vyk::Object::GameObject* animated = g.AddObject("red.png", 440, 384, 40, 40);
+    auto* graphics =
+        static_cast<Vyk::Graphics::GraphicsComponent*>(animated->GetComponent("graphics"));
+    graphics->animation = new AnimationInstance();
+    graphics->animation->SetAnimation("Sheet");
+    g.AddObject("blue.png", 480, 384, 40, 40);
+    gFrameTimeMs = 250;  // 200 ms a frame: the first pass moves to the second cell
+    ASSERT_FALSE(g.Manager().Draw());
+    const gl::Image scene = g.SceneTarget();
+    EXPECT_EQ(At(scene, 380, 384), kRed);
+    EXPECT_EQ(At(scene, 430, 384), (Pixel{255, 0, 255, 0}));  // the top-right cell
+    EXPECT_EQ(At(scene, 500, 384), kBlue);
+}
+
+TEST_F(BatchedPixelTest, TallSheetsOfTwoWidthsShowEveryBandWhereItBelongs) {
+    // Taller than the smallest page, so their page is taller than it is
+    // wide: four bands down the left half, yellow down the right.
+    const uint32_t bands[4] = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF};
+    auto sheet = [&](const char* name, int width) {
+        const int height = 512;
+        std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint32_t c = x < width / 2 ? bands[y * 4 / height] : 0xFFFF00FF;
+                for (int b = 0; b < 4; ++b) {
+                    pixels[(y * width + x) * 4 + b] = static_cast<uint8_t>(c >> (24 - 8 * b));
+                }
+            }
+        }
+        graphics_testing::WritePng(g.content, std::string("Assets/Art/") + name, width, height,
+                                   pixels);
+        gTextureManager.Load(std::string("Assets/Art/") + name, name, true);
+    };
+    sheet("narrow.png", 32);
+    sheet("broad.png", 128);
+    g.AddObject("narrow.png", 400, 384, 20, 80);
+    g.AddObject("red.png", 500, 384, 10, 10);
+    g.AddObject("broad.png", 600, 384, 20, 80);
+    ASSERT_FALSE(g.Manager().Draw());
+    const gl::Image scene = g.SceneTarget();
+    const Pixel expected[4] = {kRed, {0, 255, 0, 0}, kBlue, kWhite};
+    for (double x : {400.0, 600.0}) {
+        for (int band = 0; band < 4; ++band) {
+            EXPECT_EQ(At(scene, x - 10, 384 + 60 - 40 * band), expected[band])
+                << "band " << band << " of the sheet at " << x;
+        }
+        EXPECT_EQ(At(scene, x + 10, 384), kYellow) << "the sheet at " << x;
+        EXPECT_EQ(At(scene, x, 384 + 90), Rgb(kBlack)) << "above the sheet at " << x;
+    }
+    EXPECT_EQ(At(scene, 500, 384), kRed);
+}
+
+TEST_F(BatchedPixelTest, FadedSpritesBlendAndEscapeTheAlphaTest) {
+    auto fade = [](Vyk::Object::GameObject* o, float percent) {
+        auto* graphics =
+            static_cast<Vyk::Graphics::GraphicsComponent*>(o->GetComponent("graphics"));
+        graphics->fade = true;
+        graphics->percent = percent;
+    };
+    g.AddObject("red.png", 512, 384, 100, 100);
+    fade(g.AddObject("white.png", 512, 384, 50, 50), 0.5f);
+    g.AddObject("blue.png", 560, 384, 20, 20);  // unfaded again: opaque on top
+    fade(g.AddObject("a142.png", 250, 384, 30, 30), 1.0f);
+    g.AddObject("a142.png", 750, 384, 30, 30);
+    ASSERT_FALSE(g.Manager().Draw());
+    const gl::Image scene = g.SceneTarget();
+    const Pixel half = At(scene, 512, 384);
+    EXPECT_EQ(half[0], 255);
+    EXPECT_NEAR(half[1], 128, 1);
+    EXPECT_NEAR(half[2], 128, 1);
+    EXPECT_EQ(At(scene, 430, 384), kRed);
+    EXPECT_EQ(At(scene, 560, 384), kBlue);
+    // Faded, alpha 142 is blended over black; unfaded, the alpha test cuts it.
+    EXPECT_NEAR(At(scene, 250, 384)[0], 142, 1);
+    EXPECT_EQ(At(scene, 750, 384), Rgb(kBlack));
+}
+
+TEST_F(BatchedPixelTest, TheCursorIsDrawnOverEverything) {
+    // First in the list, under a later sprite and the screen quads.
+    g.AddObject("white.png", 512, 384, 20, 20, ObjectType::Mouse);
+    g.AddObject("red.png", 512, 384, 80, 80);
+    g.window->uiQueue.emplace_back(nullptr, 0.0f, 0.45f, 1.0f, 0.55f, Handle("blue.png"));
+    ASSERT_FALSE(g.Manager().Draw());
+    const gl::Image scene = g.SceneTarget();
+    EXPECT_EQ(At(scene, 512, 384), kWhite);
+    EXPECT_EQ(At(scene, 560, 384), kBlue);
+    EXPECT_EQ(At(scene, 512, 440), kRed);
 }
 
 TEST_F(PixelTest, TextAppearsAtItsRectangleUnclippedAndFades) {

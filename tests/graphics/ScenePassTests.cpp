@@ -1,6 +1,6 @@
 // The scene pass: drawing order, quad corners and texture coordinates,
-// the light, the trail and the limits, seen through the device's draw log
-// and the object vertex buffer.
+// the light, the trail and the limits, seen through what the device's draw
+// log says was drawn and the object vertex buffer.
 #include <gtest/gtest.h>
 
 #include "gameplay/Player.h"
@@ -19,25 +19,41 @@ class ScenePassTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(g.created, nullptr) << g.window->lastError;
-        g.window->device->drawLog = &log;
+        g.Device().drawLog = &log;
     }
-    void TearDown() override {
-        if (g.window->device) {
-            g.window->device->drawLog = nullptr;
-        }
-    }
+    void TearDown() override { g.Device().drawLog = nullptr; }
 
     GraphicsComponent* Graphics(Vyk::Object::GameObject* o) {
         return static_cast<GraphicsComponent*>(o->GetComponent("graphics"));
     }
 
-    // Base vertices of the object draws of the last frame, in order.
+    struct DrawnQuad {
+        int firstVertex;
+        const void* texture;
+    };
+    // The object quads the last frame drew, in order, however many draws
+    // they took: six vertices each, the first its first corner.
+    std::vector<DrawnQuad> ObjectQuads() const {
+        std::vector<DrawnQuad> quads;
+        for (const gl::DrawRecord& r : log) {
+            if (r.program != "Graphics/Shaders/effect.fx") {
+                continue;
+            }
+            EXPECT_EQ(r.primitive, gl::Primitive::TriangleList);
+            for (size_t v = 0; v + 5 < r.vertices.size(); v += 6) {
+                // The two triangles of the strip the quad stands for.
+                const int b = r.vertices[v];
+                EXPECT_EQ(std::vector<int>(r.vertices.begin() + v, r.vertices.begin() + v + 6),
+                          (std::vector<int>{b, b + 1, b + 2, b + 2, b + 1, b + 3}));
+                quads.push_back({b, r.textures[v]});
+            }
+        }
+        return quads;
+    }
     std::vector<int> ObjectDraws() const {
         std::vector<int> bases;
-        for (const gl::DrawRecord& r : log) {
-            if (r.program == "Graphics/Shaders/effect.fx") {
-                bases.push_back(r.baseVertex);
-            }
+        for (const DrawnQuad& q : ObjectQuads()) {
+            bases.push_back(q.firstVertex);
         }
         return bases;
     }
@@ -135,10 +151,6 @@ TEST_F(ScenePassTest, RotatedQuadCornersAndWholeTextureCoordinates) {
         EXPECT_EQ(q[k].colour, 0xFFFFFFFFu);
         EXPECT_EQ(q[k].z, 0.0f);
     }
-    const uint16_t* indices =
-        reinterpret_cast<const uint16_t*>(g.window->objectIndexBuffer->Data());
-    EXPECT_EQ(std::vector<uint16_t>(indices, indices + 6),
-              (std::vector<uint16_t>{0, 1, 2, 3, 0, 2}));
 }
 
 TEST_F(ScenePassTest, AnimatedQuadsTakeTheFrameCellAndHoldItWhilePaused) {
@@ -159,8 +171,8 @@ TEST_F(ScenePassTest, AnimatedQuadsTakeTheFrameCellAndHoldItWhilePaused) {
         EXPECT_FLOAT_EQ(q[k].v, uv[k][1]) << k;
     }
     // The frame's texture is the sequence's sheet, not the component's own.
-    ASSERT_EQ(ObjectDraws().size(), 1u);
-    EXPECT_EQ(log[0].texture, gTextureManager.GetByName(kDefaultResource)->texture);
+    ASSERT_EQ(ObjectQuads().size(), 1u);
+    EXPECT_EQ(ObjectQuads()[0].texture, gTextureManager.GetByName(kDefaultResource)->texture);
 
     g.engine.gameState = GameState::Paused;
     Frame();
@@ -174,7 +186,7 @@ TEST_F(ScenePassTest, AnimatedQuadsTakeTheFrameCellAndHoldItWhilePaused) {
     EXPECT_EQ(graphics->animation->frame, 0u);
     EXPECT_EQ(Quad(0)[0].u, 0.0f);
     EXPECT_EQ(Quad(0)[0].v, 1.0f);
-    EXPECT_EQ(log[0].texture, gTextureManager.GetByName("Load1.png")->texture);
+    EXPECT_EQ(ObjectQuads().at(0).texture, gTextureManager.GetByName("Load1.png")->texture);
 }
 
 TEST_F(ScenePassTest, HudIsCentredAtEveryResolution) {
@@ -223,7 +235,7 @@ TEST_F(ScenePassTest, TrailIsOneStripDrawnOnlyInThePlayingLevel) {
     auto trailDraws = [&] {
         std::vector<int> counts;
         for (const gl::DrawRecord& r : log) {
-            if (r.program == "fixed" && !r.indexed) {
+            if (r.program == "fixed" && r.primitive == gl::Primitive::TriangleStrip) {
                 counts.push_back(r.primitiveCount);
             }
         }
@@ -260,7 +272,7 @@ TEST_F(ScenePassTest, MoreThanFiveHundredQuadsDropTheFrame) {
 
 TEST_F(ScenePassTest, ALockFailureEndsTheSceneCleanly) {
     g.AddObject("Load1.png", 512, 384, 10, 10);
-    g.window->objectIndexBuffer->failLocks = 1;
+    g.Device().failLocks[g.window->objectIndexBuffer] = 1;
     EXPECT_FALSE(Frame());
     EXPECT_EQ(g.window->backBufferSurface, nullptr);
     EXPECT_FALSE(Frame());  // the next frame begins its scene as usual

@@ -9,6 +9,7 @@
 #include "graphics/ResourceManager.h"
 #include "graphics/Texture.h"
 #include "platform/Files.h"
+#include "platform/gl/testing/ReadBack.h"
 #include "ui/Intro.h"
 
 namespace graphics_testing {
@@ -51,13 +52,12 @@ GameWindow::GameWindow(Options options) : options_(options) {
     }
     level->graphicsManager = new GraphicsManager();
     engine.levels[LevelIndex::Intro] = level.get();
-    if (options.scripted) {
-        auto script = this->script;
-        gl::SetDriverMaker([script] {
-            return std::unique_ptr<gl::Driver>(
-                new gl::ScriptedDriver(gl::CreateGLDriver(), script));
-        });
-    }
+    script->device->keepPresented = true;
+    auto script = this->script;
+    gl::SetDriverMaker([script](const gl::WindowSizes& sizes) {
+        return std::unique_ptr<gl::Driver>(
+            new gl::ScriptedDriver(gl::CreateGLDriver(sizes), script));
+    });
     window = new dxWindow();
     engine.window = window;
     if (options.create) {
@@ -116,14 +116,21 @@ void GameWindow::ClearObjects() {
 
 gl::Image GameWindow::SceneTarget() {
     gl::Image image;
-    window->ReadSceneTarget(image);
+    if (window->device && window->sceneSurface) {
+        gl::ReadPixels(*window->device, window->sceneSurface, image);
+    }
     return image;
 }
 
 gl::Image GameWindow::BackBuffer() {
-    gl::Image image;
-    window->ReadBackBuffer(image);
-    return image;
+    return script->device->presented;
+}
+
+void WritePng(const testing_support::ScratchContent& content, const std::string& gamePath,
+              int width, int height, const std::vector<uint8_t>& rgba) {
+    std::filesystem::path path = content.Root() / gamePath;
+    std::filesystem::create_directories(path.parent_path());
+    stbi_write_png(path.string().c_str(), width, height, 4, rgba.data(), width * 4);
 }
 
 void WriteSolidPng(const testing_support::ScratchContent& content, const std::string& gamePath,
@@ -135,9 +142,7 @@ void WriteSolidPng(const testing_support::ScratchContent& content, const std::st
         pixels[i + 2] = (rgba >> 8) & 0xFF;
         pixels[i + 3] = rgba & 0xFF;
     }
-    std::filesystem::path path = content.Root() / gamePath;
-    std::filesystem::create_directories(path.parent_path());
-    stbi_write_png(path.string().c_str(), width, height, 4, pixels.data(), width * 4);
+    WritePng(content, gamePath, width, height, pixels);
 }
 
 }  // namespace graphics_testing

@@ -1,8 +1,8 @@
 #pragma once
 // A game window with its device, made the way the engine makes it, over a
-// scratch copy of the game's content; optionally behind the scripted test
-// double of the driver and device. Each test starts from empty resource
-// managers and fresh start-up flags.
+// scratch copy of the game's content, behind the scripted test double of
+// the driver and device (which answers as the real one unless scripted).
+// Each test starts from empty resource managers and fresh start-up flags.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +14,7 @@
 #include "graphics/GraphicsComponent.h"
 #include "graphics/GraphicsManager.h"
 #include "graphics/dxWindow.h"
-#include "platform/gl/ScriptedDevice.h"
+#include "platform/gl/testing/ScriptedDriver.h"
 #include "tests/support/TestContent.h"
 
 namespace graphics_testing {
@@ -29,7 +29,6 @@ void AddSizedTexture(const std::string& file, int width, int height);
 class GameWindow {
 public:
     struct Options {
-        bool scripted = false;     // put the scripted driver in front of the real one
         bool windowed1024 = true;  // switch to windowed 1024 x 768 after start-up
         bool create = true;        // run CreateGameWindow
         bool loadingScreenPending = false;
@@ -61,6 +60,7 @@ public:
     void Create();
 
     gl::Image SceneTarget();
+    // The picture the last present showed.
     gl::Image BackBuffer();
 
 private:
@@ -68,6 +68,9 @@ private:
     std::vector<Vyk::Object::GameObject*> objects_;
 };
 
+// A PNG of RGBA pixels (top row first) written into the content folder.
+void WritePng(const testing_support::ScratchContent& content, const std::string& gamePath,
+              int width, int height, const std::vector<uint8_t>& rgba);
 // A solid-colour PNG written into the content folder.
 void WriteSolidPng(const testing_support::ScratchContent& content, const std::string& gamePath,
                    int width, int height, uint32_t rgba);

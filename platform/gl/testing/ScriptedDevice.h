@@ -1,19 +1,36 @@
 #pragma once
-// Test doubles of the driver and the device. They wrap the real ones and
-// answer from a script where one is given: a device that is lost, that needs
-// a reset, whose reset or present fails, and adapters or creation steps that
-// fail. Everything not scripted reaches the real device, so pixels are real.
+// Test double of the device. It wraps the real one and answers from a script
+// where one is given: a device that is lost, that needs a reset, whose reset,
+// present, scene or creation steps fail, buffers whose locks fail. It counts
+// what the game asked for, logs what each draw drew, and can keep the
+// picture of every present. Everything not scripted reaches the real device,
+// so pixels are real.
 #include <deque>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gl/Device.h"
 
 namespace gl {
+
+// One draw as the device drew it.
+struct DrawRecord {
+    Primitive primitive = Primitive::TriangleList;
+    int baseVertex = 0;
+    int startIndex = 0;
+    int primitiveCount = 0;
+    bool indexed = false;
+    std::string program;            // "fixed" or the effect's name
+    const void* texture = nullptr;  // the Texture on stage 0 or as the effect's "texture0"
+    // The vertices the draw read, in drawing order (indices resolved), and
+    // the texture each of them samples (its slot's, for a paged texture).
+    std::vector<int> vertices;
+    std::vector<const void*> textures;
+};
 
 struct DeviceScript {
     // Answers given in order before the real device is asked again.
@@ -26,50 +43,24 @@ struct DeviceScript {
     // CreateSprite, LockVertexBuffer, LockIndexBuffer (the first lock of the
     // n-th buffer made).
     std::set<std::string> fail;
+    // This many of the next locks of a buffer fail.
+    std::map<const Buffer*, int> failLocks;
 
     int cooperativeChecks = 0;
     int resetsTried = 0;
     int resetsDone = 0;
     int presents = 0;
     std::map<std::string, int> calls;  // per step, as counted for fail
+    // How often each device object was told of a loss and of a reset.
+    std::map<const DeviceObject*, int> toldLost;
+    std::map<const DeviceObject*, int> toldReset;
+
+    std::vector<DrawRecord>* drawLog = nullptr;  // when set, every draw is appended
+    bool keepPresented = false;  // read the back buffer into `presented` at each present
+    Image presented;
 };
 
-struct DriverScript {
-    bool failDisplayMode = false;
-    bool rejectDisplayFormat = false;
-    bool failCaps = false;
-    bool failCreateDevice = false;
-    bool hardwareTransformAndLight = true;
-    std::optional<std::vector<DisplayMode>> modes;  // replaces the adapter's list
-    std::set<Format> rejectDepth;
-    std::set<Format> rejectTexture;
-    std::shared_ptr<DeviceScript> device = std::make_shared<DeviceScript>();
-
-    // What the game asked for.
-    std::optional<bool> createdWithHardwareVertexProcessing;
-    std::optional<PresentParameters> createdWith;
-};
-
-class ScriptedDriver : public Driver {
-public:
-    ScriptedDriver(std::unique_ptr<Driver> inner, std::shared_ptr<DriverScript> script)
-        : inner_(std::move(inner)), script_(std::move(script)) {}
-
-    Result GetAdapterDisplayMode(DisplayMode& mode) override;
-    Result CheckDeviceFormat(Format adapterFormat, Usage usage, ResourceType type,
-                             Format format) override;
-    Result CheckDepthStencilMatch(Format adapterFormat, Format targetFormat,
-                                  Format depthFormat) override;
-    int GetAdapterModeCount(Format format) override;
-    Result EnumAdapterModes(Format format, int index, DisplayMode& mode) override;
-    Result GetDeviceCaps(Caps& caps) override;
-    Result CreateDevice(platform::Window* focusWindow, bool hardwareVertexProcessing,
-                        PresentParameters& params, Device** device) override;
-
-private:
-    std::unique_ptr<Driver> inner_;
-    std::shared_ptr<DriverScript> script_;
-};
+class ScriptedEffect;
 
 class ScriptedDevice : public Device {
 public:
@@ -93,21 +84,15 @@ public:
     Result CreateTexture(int width, int height, int levels, Usage usage, Format format,
                          MemoryPool pool, Texture** texture) override;
     Result CreateTextureFromFile(const std::string& path, const TextureLoadOptions& options,
-                                 Texture** texture) override {
-        return inner_->CreateTextureFromFile(path, options, texture);
-    }
+                                 Texture** texture) override;
     Result CreateVertexBuffer(size_t bytes, Usage usage, MemoryPool pool,
                               VertexBuffer** buffer) override;
     Result CreateIndexBuffer(size_t bytes, Usage usage, Format format, MemoryPool pool,
                              IndexBuffer** buffer) override;
     Result CreateEffectFromFile(const std::string& path, Effect** effect,
-                                std::string* errors) override {
-        return inner_->CreateEffectFromFile(path, effect, errors);
-    }
+                                std::string* errors) override;
     Result CreateEffectFromText(const std::string& name, const std::string& text, Effect** effect,
-                                std::string* errors) override {
-        return inner_->CreateEffectFromText(name, text, effect, errors);
-    }
+                                std::string* errors) override;
     Result CreateFont(int height, int weight, const std::string& face, Font** font) override;
     Result CreateLine(DeviceObject** line) override;
     Result CreateSprite(DeviceObject** sprite) override;
@@ -117,32 +102,36 @@ public:
     void SetTransform(TransformKind kind, const Matrix& matrix) override {
         inner_->SetTransform(kind, matrix);
     }
-    void SetTexture(int stage, Texture* texture) override { inner_->SetTexture(stage, texture); }
+    void SetTexture(int stage, Texture* texture) override;
     void SetVertexFormat() override { inner_->SetVertexFormat(); }
-    void SetStreamSource(VertexBuffer* buffer, int stride) override {
-        inner_->SetStreamSource(buffer, stride);
-    }
-    void SetIndices(IndexBuffer* buffer) override { inner_->SetIndices(buffer); }
-    Result DrawPrimitive(Primitive primitive, int startVertex, int primitiveCount) override {
-        inner_->drawLog = drawLog;
-        return inner_->DrawPrimitive(primitive, startVertex, primitiveCount);
-    }
+    void SetStreamSource(VertexBuffer* buffer, int stride) override;
+    void SetSlotStream(VertexBuffer* buffer) override;
+    void SetIndices(IndexBuffer* buffer) override;
+    Result DrawPrimitive(Primitive primitive, int startVertex, int primitiveCount) override;
     Result DrawIndexedPrimitive(Primitive primitive, int baseVertex, int minIndex, int numVertices,
-                                int startIndex, int primitiveCount) override {
-        inner_->drawLog = drawLog;
-        return inner_->DrawIndexedPrimitive(primitive, baseVertex, minIndex, numVertices,
-                                            startIndex, primitiveCount);
-    }
-    bool ReadPixels(Surface* target, Image& image) override {
-        return inner_->ReadPixels(target, image);
-    }
+                                int startIndex, int primitiveCount) override;
+
+    // The effect pass now drawing (set by the scripted effects), or null.
+    const ScriptedEffect* activePass = nullptr;
 
 private:
     // Counts a call of the step; true when the script fails this one.
     bool Fails(const std::string& step);
+    Result Wrap(Result made, Effect** effect, const std::string& name);
+    // The line or the sprite, behind a counting wrapper.
+    Result CreateObject(const std::string& step, Result (Device::*make)(DeviceObject**),
+                        DeviceObject** object);
+    void Log(Primitive primitive, int baseVertex, int startIndex, int primitiveCount, bool indexed);
+    const void* TextureOfVertex(int vertex, const Texture* drawTexture) const;
+    void Remember(Result made, Texture* texture);
 
     Device* inner_;
     std::shared_ptr<DeviceScript> script_;
+    const Texture* stage0_ = nullptr;
+    const VertexBuffer* slots_ = nullptr;
+    const IndexBuffer* indices_ = nullptr;
+    // Textures made here by page and layer, to name the one a slot samples.
+    std::map<std::pair<const void*, int>, const Texture*> pagedTextures_;
 };
 
 }  // namespace gl
