@@ -23,6 +23,7 @@ GameInProcess::GameInProcess(bool manualAudio) {
     window->LoadAnimationList("Animations.txt");
     window->SetResolution(true, 1024, 768);
     window->active = true;
+    window->Present();  // the window is shown from its first frame on
     windowId_ = window->hwnd->Id();
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;
