@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Transform.h"
+#include "gameplay/ObjectParts.h"
 #include "graphics/GraphicsComponent.h"
 #include "physics/PhysicsComponent.h"
 
@@ -11,8 +12,8 @@ namespace Vyk {
 void Bullet::Init(float x, float y, float vx, float vy, float w, float h, int physicsType,
                   float damage, const std::string& texture) {
     Vyk::Object::Transform* transform = GetTransform();
-    auto* physics = static_cast<Vyk::Physics::PhysicsComponent*>(GetComponent("physics"));
-    auto* graphics = static_cast<Vyk::Graphics::GraphicsComponent*>(GetComponent("graphics"));
+    auto* physics = PhysicsOf(this);
+    auto* graphics = GraphicsOf(this);
     if (!transform || !physics || !graphics) {
         return;
     }

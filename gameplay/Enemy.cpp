@@ -6,6 +6,7 @@
 #include "audio/AudioManager.h"
 #include "core/Engine.h"
 #include "core/Transform.h"
+#include "gameplay/ObjectParts.h"
 #include "gameplay/Playing.h"
 #include "graphics/AnimationInstance.h"
 #include "graphics/GraphicsComponent.h"
@@ -77,8 +78,8 @@ Enemy::~Enemy() {
 void Enemy::Spawn(float x, float y, float halfWidth, float halfHeight, float rotation,
                   bool minion) {
     auto* t = GetTransform();
-    auto* graphics = static_cast<Vyk::Graphics::GraphicsComponent*>(GetComponent("graphics"));
-    auto* physics = static_cast<Vyk::Physics::PhysicsComponent*>(GetComponent("physics"));
+    auto* graphics = GraphicsOf(this);
+    auto* physics = PhysicsOf(this);
     if (!t || !graphics || !physics) {
         return;
     }
@@ -138,11 +139,9 @@ void Enemy::Tick(int elapsed) {
     hp -= damageTaken;
     damageTaken = 0.0f;
 
-    auto* graphics = static_cast<Vyk::Graphics::GraphicsComponent*>(GetComponent("graphics"));
+    auto* graphics = GraphicsOf(this);
     Vyk::Object::GameObject* player = gEngine->player;
-    auto* playerGraphics =
-        player ? static_cast<Vyk::Graphics::GraphicsComponent*>(player->GetComponent("graphics"))
-               : nullptr;
+    auto* playerGraphics = GraphicsOf(player);
     if (!graphics || !graphics->animation || !playerGraphics || !playerGraphics->animation) {
         return;
     }
@@ -150,7 +149,7 @@ void Enemy::Tick(int elapsed) {
     if (sequence == "Spawn" || sequence == "Death") {
         return;
     }
-    auto* physics = static_cast<Vyk::Physics::PhysicsComponent*>(GetComponent("physics"));
+    auto* physics = PhysicsOf(this);
     if (!physics) {
         return;
     }

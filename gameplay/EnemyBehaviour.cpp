@@ -7,6 +7,7 @@
 #include "core/Engine.h"
 #include "core/Transform.h"
 #include "gameplay/Enemy.h"
+#include "gameplay/ObjectParts.h"
 #include "gameplay/Playing.h"
 #include "physics/PhysicsComponent.h"
 #include "platform/Random.h"
@@ -69,7 +70,7 @@ int RandomBelow(int n) {
 namespace Vyk {
 
 Vector2 Enemy::UpdateAI(int enemyType, int) {
-    auto* physics = static_cast<Vyk::Physics::PhysicsComponent*>(GetComponent("physics"));
+    auto* physics = PhysicsOf(this);
     Vyk::Object::Transform* self = GetTransform();
     Vyk::Object::Transform* player =
         gEngine && gEngine->player ? gEngine->player->GetTransform() : nullptr;

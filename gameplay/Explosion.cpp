@@ -2,6 +2,7 @@
 
 #include "core/Transform.h"
 #include "gameplay/ArchetypeClone.h"
+#include "gameplay/ObjectParts.h"
 #include "graphics/AnimationInstance.h"
 #include "graphics/GraphicsComponent.h"
 #include "platform/Random.h"
@@ -37,8 +38,7 @@ Explosion* CreateExplosion(float damage, float x, float y, float w, float h) {
     }
     explosion->Init(damage, x, y, w, h);
     const char* burst = kBursts[platform::Random() % 3];
-    auto* graphics =
-        static_cast<Vyk::Graphics::GraphicsComponent*>(explosion->GetComponent("graphics"));
+    auto* graphics = GraphicsOf(explosion);
     if (graphics && graphics->animation) {
         graphics->animation->Play(burst, false);
     }

@@ -5,6 +5,7 @@
 
 #include "core/Engine.h"
 #include "core/Transform.h"
+#include "gameplay/ObjectParts.h"
 #include "gameplay/Player.h"
 #include "graphics/GraphicsComponent.h"
 #include "network/NetworkManager.h"
@@ -23,7 +24,7 @@ constexpr Placement kRemoteBar{92.0f, 100.0f, 18.0f, 135.0f};
 
 void HealthBar::Init(bool isMultiplayer) {
     Vyk::Object::Transform* transform = GetTransform();
-    auto* graphics = static_cast<Vyk::Graphics::GraphicsComponent*>(GetComponent("graphics"));
+    auto* graphics = GraphicsOf(this);
     if (!transform || !graphics) {
         return;
     }
@@ -39,7 +40,7 @@ void HealthBar::Init(bool isMultiplayer) {
 
 void HealthBar::Update() {
     Vyk::Object::Transform* transform = GetTransform();
-    auto* graphics = static_cast<Vyk::Graphics::GraphicsComponent*>(GetComponent("graphics"));
+    auto* graphics = GraphicsOf(this);
     if (!transform || !graphics || !gEngine) {
         return;
     }

@@ -5,6 +5,7 @@
 #include "core/Engine.h"
 #include "core/Transform.h"
 #include "core/Vector2.h"
+#include "gameplay/ObjectParts.h"
 #include "gameplay/Player.h"
 #include "graphics/AnimationInstance.h"
 #include "graphics/GraphicsComponent.h"
@@ -38,7 +39,7 @@ Item::Item() {
 
 void Item::SetType(int colour) {
     type = colour;
-    auto* graphics = static_cast<Vyk::Graphics::GraphicsComponent*>(GetComponent("graphics"));
+    auto* graphics = GraphicsOf(this);
     if (!graphics || colour < 0 || colour > 2) {
         return;
     }
@@ -49,7 +50,7 @@ void Item::SetType(int colour) {
 }
 
 void Item::Update(int elapsed) {
-    auto* physics = static_cast<Vyk::Physics::PhysicsComponent*>(GetComponent("physics"));
+    auto* physics = PhysicsOf(this);
     Vyk::Object::Transform* t = GetTransform();
     Vyk::Object::GameObject* playerObject = gEngine ? gEngine->player : nullptr;
     Vyk::Object::Transform* playerTransform = playerObject ? playerObject->GetTransform() : nullptr;

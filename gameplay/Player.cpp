@@ -2,6 +2,7 @@
 
 #include "gameplay/Bullet.h"
 #include "gameplay/Explosion.h"
+#include "gameplay/ObjectParts.h"
 #include "graphics/AnimationInstance.h"
 #include "graphics/GraphicsComponent.h"
 
@@ -70,7 +71,7 @@ Player::~Player() {
 }
 
 void Player::PlayPoop() {
-    auto* graphics = static_cast<Vyk::Graphics::GraphicsComponent*>(GetComponent("graphics"));
+    auto* graphics = GraphicsOf(this);
     if (graphics && graphics->animation) {
         graphics->animation->Play("Poop", false);
     }

@@ -6,6 +6,7 @@
 #include "core/Engine.h"
 #include "core/Level.h"
 #include "core/Transform.h"
+#include "gameplay/ObjectParts.h"
 #include "gameplay/Player.h"
 #include "graphics/dxWindow.h"
 #include "input/Gamepad.h"
@@ -75,7 +76,7 @@ void SetVelocity(Vyk::Physics::PhysicsComponent& physics, Vector2 v) {
 }  // namespace
 
 void Player::Move(std::string direction) {
-    auto* physics = static_cast<Vyk::Physics::PhysicsComponent*>(GetComponent("physics"));
+    auto* physics = PhysicsOf(this);
     if (!physics) {
         return;
     }

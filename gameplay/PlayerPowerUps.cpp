@@ -1,6 +1,7 @@
 // The two power-up slots: gaining a colour, losing one to a hit, and the
 // skin (and HUD icon) that the pair of slots selects.
 #include "core/Engine.h"
+#include "gameplay/ObjectParts.h"
 #include "gameplay/Player.h"
 #include "gameplay/Playing.h"
 #include "graphics/GraphicsComponent.h"
@@ -36,7 +37,7 @@ void Player::UpdatePowerUpLook() {
     if (inRange) {
         currentSkin = &skins[static_cast<size_t>(firstSlot * 4 + secondSlot)];
     }
-    auto* graphics = static_cast<Vyk::Graphics::GraphicsComponent*>(GetComponent("graphics"));
+    auto* graphics = GraphicsOf(this);
     if (!graphics) {
         return;
     }
@@ -48,8 +49,7 @@ void Player::UpdatePowerUpLook() {
     if (!playing || !playing->powerUpIcon) {
         return;
     }
-    if (auto* icon = static_cast<Vyk::Graphics::GraphicsComponent*>(
-            playing->powerUpIcon->GetComponent("graphics"))) {
+    if (auto* icon = GraphicsOf(playing->powerUpIcon)) {
         icon->textureName = currentSkin->iconTexture;
     }
 }

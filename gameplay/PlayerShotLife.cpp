@@ -5,6 +5,7 @@
 #include "core/Transform.h"
 #include "gameplay/Bullet.h"
 #include "gameplay/Explosion.h"
+#include "gameplay/ObjectParts.h"
 #include "gameplay/Player.h"
 #include "physics/PhysicsComponent.h"
 #include "platform/soundkit/SoundKit.h"
@@ -32,8 +33,7 @@ void Player::AgeExplosions() {
 void Player::AgeBullets() {
     for (auto it = bullets.begin(); it != bullets.end();) {
         Bullet* bullet = *it;
-        auto* physics =
-            static_cast<Vyk::Physics::PhysicsComponent*>(bullet->GetComponent("physics"));
+        auto* physics = PhysicsOf(bullet);
         Vyk::Object::Transform* transform = bullet->GetTransform();
         if (!physics || !transform) {
             ++it;

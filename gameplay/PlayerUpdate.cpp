@@ -6,6 +6,7 @@
 #include "core/Transform.h"
 #include "gameplay/Bullet.h"
 #include "gameplay/Explosion.h"
+#include "gameplay/ObjectParts.h"
 #include "gameplay/Player.h"
 #include "graphics/AnimationInstance.h"
 #include "graphics/GraphicsComponent.h"
@@ -56,8 +57,8 @@ void Player::Update() {
 
     const Parts parts{
         GetTransform(),
-        static_cast<Vyk::Graphics::GraphicsComponent*>(GetComponent("graphics")),
-        static_cast<Vyk::Physics::PhysicsComponent*>(GetComponent("physics")),
+        GraphicsOf(this),
+        PhysicsOf(this),
         static_cast<Vyk::Input::InputComponent*>(GetComponent("input")),
     };
     if (!parts.transform || !parts.graphics || !parts.physics || !parts.input) {

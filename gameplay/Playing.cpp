@@ -10,6 +10,7 @@
 #include "gameplay/Enemy.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/Item.h"
+#include "gameplay/ObjectParts.h"
 #include "gameplay/Player.h"
 #include "gameplay/WaveValuesFile.h"
 #include "graphics/AnimationInstance.h"
@@ -50,9 +51,7 @@ Playing::Playing(const std::string& levelName) {
 bool Playing::HasWhatPlayNeeds() const {
     const char* missing = nullptr;
     auto* player = gEngine ? dynamic_cast<Vyk::Player*>(gEngine->player) : nullptr;
-    auto* playerGraphics =
-        player ? static_cast<Vyk::Graphics::GraphicsComponent*>(player->GetComponent("graphics"))
-               : nullptr;
+    auto* playerGraphics = GraphicsOf(player);
     if (!gEngine || !gEngine->window || !graphicsManager) {
         missing = "a window and a graphics manager";
     } else if (!player || !player->GetTransform() || !player->GetComponent("physics") ||
@@ -81,8 +80,7 @@ void Playing::Init() {
         return;
     }
     auto* player = static_cast<Vyk::Player*>(gEngine->player);
-    auto* playerGraphics =
-        static_cast<Vyk::Graphics::GraphicsComponent*>(player->GetComponent("graphics"));
+    auto* playerGraphics = GraphicsOf(player);
     playerGraphics->animation->Play("Poop", false);
 
     soundkit::SetState(MusicStateGroup, MusicStatePlaying);

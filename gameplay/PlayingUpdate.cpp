@@ -9,6 +9,7 @@
 #include "gameplay/Enemy.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/Item.h"
+#include "gameplay/ObjectParts.h"
 #include "gameplay/Player.h"
 #include "gameplay/Playing.h"
 #include "graphics/AnimationInstance.h"
@@ -23,21 +24,14 @@
 
 namespace {
 
+using Vyk::GraphicsOf;
+using Vyk::PhysicsOf;
+
 constexpr int kOverlayFadeMs = 2000;
 constexpr int kBackToMenuMs = 4000;
 
 // Enemy cue bytes the level re-arms every running frame (types 4, 2, 3, 5).
 constexpr int kRearmedCues[] = {2, 3, 4, 6};
-
-Vyk::Graphics::GraphicsComponent* GraphicsOf(Vyk::Object::GameObject* object) {
-    return object ? static_cast<Vyk::Graphics::GraphicsComponent*>(object->GetComponent("graphics"))
-                  : nullptr;
-}
-
-Vyk::Physics::PhysicsComponent* PhysicsOf(Vyk::Object::GameObject* object) {
-    return object ? static_cast<Vyk::Physics::PhysicsComponent*>(object->GetComponent("physics"))
-                  : nullptr;
-}
 
 void DisableGraphics(Vyk::Object::GameObject* object) {
     if (Vyk::Graphics::GraphicsComponent* graphics = GraphicsOf(object)) {
