@@ -4,13 +4,14 @@
 // Every step is checked by the colours the screen shows at known places.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <thread>
 
 #include "tests/e2e/GameProcess.h"
 #include "tests/e2e/OwnScreen.h"
+#include "tests/e2e/ScreenGeometry.h"
 #include "tests/e2e/ScreenLooks.h"
 #include "tests/e2e/XDisplay.h"
 #include "tests/support/TestContent.h"
@@ -69,36 +70,14 @@ protected:
             "the first splash", [&] { return Dark(At(kB)) && Dark(At(kE)); }, 40s));
     }
 
-    // The back buffer is shown scaled to fit the screen and centred, and the
-    // mouse is read back through the same fit.
-    std::pair<int, int> Present(double x, double y) const {
-        const Size s = GetParam();
-        const double scale = std::min(static_cast<double>(s.width) / backWidth_,
-                                      static_cast<double>(s.height) / backHeight_);
-        return {static_cast<int>(std::lround((s.width - backWidth_ * scale) / 2 + x * scale)),
-                static_cast<int>(std::lround((s.height - backHeight_ * scale) / 2 + y * scale))};
-    }
-
-    // A point of the screen quads' band, through the lighting stretch.
-    std::pair<int, int> Band(double u, double v) const {
-        const double w = backWidth_, h = backHeight_;
-        const double offsetX = (w - 1024) / 2;
-        const double left = static_cast<int>(offsetX) / 2, width = static_cast<int>(w - offsetX);
-        double stretch = 2 * offsetX + 1034;
-        if (backWidth_ == 1680 && backHeight_ == 1050) {
-            stretch = 1690 - offsetX;
-        } else if (backWidth_ == 1920 && backHeight_ == 1080) {
-            stretch = offsetX + 1034;
-        }
-        const double k = h / (2 * 672 * std::tan(M_PI / 6));
-        const double x = w / 2 + ((left + u * width) / w - 0.5) * stretch * k;
-        const double y = h / 2 + (v - 0.5) * 780 * k;
-        return Present(x, y);
+    // Where the game's picture, of the size it runs at, lands on this screen.
+    e2e::ScreenGeometry Geometry() const {
+        return {backWidth_, backHeight_, GetParam().width, GetParam().height};
     }
 
     // The average colour around a band point of the last screenshot.
     Rgb At(const double (&point)[2]) const {
-        const auto [cx, cy] = Band(point[0], point[1]);
+        const auto [cx, cy] = Geometry().FromBand(point[0], point[1]);
         int r = 0, g = 0, b = 0, n = 0;
         for (int dy = -3; dy <= 3; ++dy) {
             for (int dx = -3; dx <= 3; ++dx) {
@@ -156,8 +135,7 @@ protected:
     // held for less than a clicked frame's sleep.
     void Press(const hit_boxes::Boxes& boxes) { PressAt(hit_boxes::Centre(boxes, Class())); }
     void PressAt(CursorPoint at) {
-        const double offsetX = (backWidth_ - 1024) / 2.0, offsetY = (backHeight_ - 768) / 2.0;
-        const auto [x, y] = Present(at.x + offsetX, backHeight_ - offsetY - at.y);
+        const auto [x, y] = Geometry().MouseFor({at.x, at.y});
         e2e::Shell("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y));
         std::this_thread::sleep_for(250ms);
         e2e::Shell("xdotool mousedown 1");

@@ -1,5 +1,6 @@
 #include "tests/e2e/ScreenGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace e2e {
@@ -9,9 +10,13 @@ constexpr double kViewHeight = 2 * 672 * 0.57735026918962573;  // 2 * 672 * tan(
 constexpr double kLightingQuadHeight = 780;
 }  // namespace
 
-ScreenGeometry::ScreenGeometry(int width, int height)
+ScreenGeometry::ScreenGeometry(int width, int height, int screenWidth, int screenHeight)
     : width_(width),
       height_(height),
+      scale_(std::min(static_cast<double>(screenWidth) / width,
+                      static_cast<double>(screenHeight) / height)),
+      shownX_((screenWidth - width * scale_) / 2),
+      shownY_((screenHeight - height * scale_) / 2),
       offsetX_((width - 1024) / 2.0),
       offsetY_((height - 768) / 2.0),
       unit_(height / kViewHeight) {
@@ -32,8 +37,10 @@ Pixel ScreenGeometry::FromDesign(DesignPoint p) const {
 }
 
 DesignPoint ScreenGeometry::ToDesign(Pixel p) const {
-    const double u = (p.x - width_ / 2.0) / (stretch_ * unit_) + 0.5;
-    const double v = (p.y - height_ / 2.0) / (kLightingQuadHeight * unit_) + 0.5;
+    double x = 0, y = 0;
+    InPicture(p, x, y);
+    const double u = (x - width_ / 2.0) / (stretch_ * unit_) + 0.5;
+    const double v = (y - height_ / 2.0) / (kLightingQuadHeight * unit_) + 0.5;
     return {static_cast<float>(512 + (u * width_ - width_ / 2.0) / unit_),
             static_cast<float>(384 - (v * height_ - height_ / 2.0) / unit_)};
 }
@@ -47,13 +54,22 @@ Pixel ScreenGeometry::FromBand(double u, double v) const {
 }
 
 Pixel ScreenGeometry::FromSceneTarget(double u, double v) const {
-    return {static_cast<int>(std::lround(width_ / 2.0 + (u - 0.5) * stretch_ * unit_)),
-            static_cast<int>(std::lround(height_ / 2.0 + (v - 0.5) * kLightingQuadHeight * unit_))};
+    return Shown(width_ / 2.0 + (u - 0.5) * stretch_ * unit_,
+                 height_ / 2.0 + (v - 0.5) * kLightingQuadHeight * unit_);
 }
 
 Pixel ScreenGeometry::MouseFor(DesignPoint p) const {
-    return {static_cast<int>(std::lround(p.x + offsetX_)),
-            static_cast<int>(std::lround(height_ - offsetY_ - p.y))};
+    return Shown(p.x + offsetX_, height_ - offsetY_ - p.y);
+}
+
+Pixel ScreenGeometry::Shown(double x, double y) const {
+    return {static_cast<int>(std::lround(shownX_ + x * scale_)),
+            static_cast<int>(std::lround(shownY_ + y * scale_))};
+}
+
+void ScreenGeometry::InPicture(Pixel p, double& x, double& y) const {
+    x = (p.x - shownX_) / scale_;
+    y = (p.y - shownY_) / scale_;
 }
 
 }  // namespace e2e

@@ -1,7 +1,8 @@
 #pragma once
 // Where the game's picture lands on an X screen, and where the mouse must go
-// to put the game's cursor on a point. The game runs full screen at the
-// screen's size (one of the sizes its menus know).
+// to put the game's cursor on a point. The game runs full screen; its picture
+// (the back buffer) has the screen's size or is scaled to fit it, centred,
+// and the game reads the mouse back through the same fit.
 //
 // Three kinds of coordinates:
 //   design units: the arena, 0..1024 across and 0..768 up from the bottom;
@@ -23,7 +24,9 @@ struct DesignPoint {
 
 class ScreenGeometry {
 public:
-    ScreenGeometry(int width, int height);
+    // A picture of the screen's own size.
+    ScreenGeometry(int width, int height) : ScreenGeometry(width, height, width, height) {}
+    ScreenGeometry(int pictureWidth, int pictureHeight, int screenWidth, int screenHeight);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -38,8 +41,12 @@ public:
 private:
     // A point of the scene target, in fractions of its size from the top left.
     Pixel FromSceneTarget(double u, double v) const;
+    // A picture pixel where the screen shows it, and back.
+    Pixel Shown(double x, double y) const;
+    void InPicture(Pixel p, double& x, double& y) const;
 
-    int width_, height_;
+    int width_, height_;  // the picture's
+    double scale_ = 1, shownX_ = 0, shownY_ = 0;
     double offsetX_, offsetY_;
     double unit_;     // scene-target pixels per design unit
     double stretch_;  // the lighting quad's width, in world units
