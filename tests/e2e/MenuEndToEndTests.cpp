@@ -4,11 +4,11 @@
 // Every step is checked by the colours the screen shows at known places.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <thread>
 
+#include "tests/e2e/ArenaSight.h"
 #include "tests/e2e/GameProcess.h"
 #include "tests/e2e/OwnScreen.h"
 #include "tests/e2e/ScreenGeometry.h"
@@ -77,20 +77,7 @@ protected:
 
     // The average colour around a band point of the last screenshot.
     Rgb At(const double (&point)[2]) const {
-        const auto [cx, cy] = Geometry().FromBand(point[0], point[1]);
-        int r = 0, g = 0, b = 0, n = 0;
-        for (int dy = -3; dy <= 3; ++dy) {
-            for (int dx = -3; dx <= 3; ++dx) {
-                const int x = std::clamp(cx + dx, 0, shot_.width - 1);
-                const int y = std::clamp(cy + dy, 0, shot_.height - 1);
-                const uint32_t c = shot_.At(x, y);
-                r += (c >> 16) & 0xFF;
-                g += (c >> 8) & 0xFF;
-                b += c & 0xFF;
-                ++n;
-            }
-        }
-        return {r / n, g / n, b / n};
+        return e2e::MeanAround(shot_, Geometry().FromBand(point[0], point[1]), 3);
     }
 
     std::string Colours() const {
