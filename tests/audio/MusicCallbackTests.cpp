@@ -71,8 +71,8 @@ TEST(MusicCallback, SegmentStartCountsTheFirstBarAsOne) {
     AudioManager manager;
     CallbackInfo info;
     info.cookie = &manager;
-    for (auto type : {soundkit::kMusicSyncEntry, soundkit::kMusicBar, soundkit::kMusicBeat}) {
-        AudioManager::MusicCallback(type, info);
+    for (std::uint32_t type : {0x400u, 0x200u, 0x100u}) {
+        AudioManager::MusicCallback(static_cast<CallbackType>(type), info);
     }
     EXPECT_EQ(manager.beatCount.load(), 1);
     EXPECT_EQ(manager.barCount.load(), 1);
