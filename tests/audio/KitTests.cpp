@@ -28,6 +28,80 @@ namespace seam = soundkit::testing;
 constexpr std::array<const char*, 6> kStages = {"Memory",      "Streaming",   "Device",
                                                 "SoundEngine", "MusicEngine", "Codec"};
 
+// The sound objects the game registers, in order: the ids and names the
+// banks' events are posted on.
+struct ObjectRow {
+    std::uint64_t id;
+    const char* name;
+};
+constexpr ObjectRow kObjectTable[] = {
+    {100, "GameMusic"}, {101, "Woodblock"}, {102, "Koto"},   {103, "Clap"},
+    {104, "Flute"},     {105, "UI"},        {106, "Gong"},   {107, "Ink"},
+    {108, "Harp"},      {109, "Moon"},      {110, "Square"},
+};
+
+// Every event the game posts: the id the banks define it under, the sound
+// object it goes out on, and the game's own constant for it. A cue is heard;
+// the others steer the music.
+struct EventRow {
+    const char* name;
+    kit::EventId inGame;
+    std::uint32_t id;
+    std::uint64_t object;
+    bool cue;
+};
+constexpr EventRow kEventTable[] = {
+    {"MusicStart", EventMusicStart, 0xDEBE5002, 100, false},
+    {"MusicStop", EventMusicStop, 0x85D0E20C, 100, false},
+    {"Pause", EventPause, 0xA89F763A, 100, false},
+    {"Resume", EventResume, 0x65631B16, 100, false},
+    {"Mute", EventMute, 0x1390DECF, 100, false},
+    {"Unmute", EventUnmute, 0x1E2E23B4, 100, false},
+    {"Shot", EventShot, 0xF29A2210, 101, true},
+    {"EnemyCue1", EventEnemyCue1, 0x22E45862, 102, true},
+    {"WaveBanner", EventWaveBanner, 0x3B5CBBAB, 102, true},
+    {"Clap (hurt)", EventClap, 0xE1A595D8, 103, true},
+    {"Clap (click)", EventClap, 0xE1A595D8, 105, true},
+    {"EnemyCue2", EventEnemyCue2, 0x62941360, 104, true},
+    {"MenuHover", EventMenuHover, 0x7F7FE312, 105, true},
+    {"DeathGong", EventDeathGong, 0x0A01A9F9, 106, true},
+    {"BombBurst", EventBombBurst, 0xEB5FD147, 107, true},
+    {"EnemyCue4", EventEnemyCue4, 0x98439E39, 108, true},
+    {"EnemyCue5", EventEnemyCue5, 0x5D03C5CF, 109, true},
+    {"EnemyCue3", EventEnemyCue3, 0x2DAB728D, 110, true},
+};
+
+// The music's state group and states, with the game's constants for them.
+struct StateRow {
+    const char* name;
+    std::uint32_t inGame;
+    std::uint32_t id;
+};
+constexpr StateRow kStateTable[] = {
+    {"MusicStateGroup", MusicStateGroup, 0xA5DCD485},
+    {"MusicStatePlaying", MusicStatePlaying, 0x6E6F9C21},
+    {"MusicStateWaveClear", MusicStateWaveClear, 0x73B15E72},
+    {"MusicStateDeath", MusicStateDeath, 0xF7DA68A5},
+    {"MusicStateMenu", MusicStateMenu, 0x9B6C25F0},
+};
+
+std::string Hex(std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", value);
+    return text;
+}
+
+TEST(SoundIds, TheGameNamesEveryEventAndStateByTheIdTheBanksDefine) {
+    for (const EventRow& row : kEventTable) {
+        EXPECT_EQ(Hex(row.inGame), Hex(row.id)) << "event " << row.name;
+    }
+    for (const StateRow& row : kStateTable) {
+        EXPECT_EQ(Hex(row.inGame), Hex(row.id)) << row.name;
+    }
+    // End of event, beat, bar, sync entry and sync exit.
+    EXPECT_EQ(Hex(kMusicCallbackFlags), Hex(0xF01)) << "the music's callback flags";
+}
+
 class KitTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -93,7 +167,7 @@ TEST_P(StageFailureTest, InitStopsThereAndTermUndoesWhatStarted) {
     expected.clear();
     if (failing > static_cast<int>(kit::Stage::SoundEngine)) {
         // The sound engine ran: its objects and banks are let go first.
-        for (const SoundObject& object : kSoundObjects) {
+        for (const ObjectRow& object : kObjectTable) {
             expected.push_back("UnregisterGameObject " + std::to_string(object.id));
         }
         expected.push_back("UnloadBank Quillfen.bnk");
@@ -115,7 +189,7 @@ TEST_F(KitTest, FullStartAndShutDownInOrder) {
         AudioManager manager;
         ASSERT_TRUE(manager.Init());
         std::vector<std::string> expected = StartLines(kit::kStageCount);
-        for (const SoundObject& object : kSoundObjects) {
+        for (const ObjectRow& object : kObjectTable) {
             expected.push_back("RegisterGameObject " + std::to_string(object.id) + " " +
                                object.name);
         }
@@ -124,7 +198,7 @@ TEST_F(KitTest, FullStartAndShutDownInOrder) {
         seam::ClearCalls();
         manager.Term();
         expected.clear();
-        for (const SoundObject& object : kSoundObjects) {
+        for (const ObjectRow& object : kObjectTable) {
             expected.push_back("UnregisterGameObject " + std::to_string(object.id));
         }
         expected.push_back("UnloadBank Quillfen.bnk");
@@ -289,19 +363,23 @@ TEST_F(GameBanksTest, MenuSoundsStillPlayWhileTheMusicIsPaused) {
     EXPECT_GT(Pull(2048), 0.01f);
 }
 
-TEST_F(GameBanksTest, EveryCueIsAudibleOnItsObject) {
-    const std::vector<std::pair<kit::EventId, kit::GameObjectId>> cues = {
-        {EventShot, SoundObjectWoodblock},  {EventEnemyCue1, SoundObjectKoto},
-        {EventWaveBanner, SoundObjectKoto}, {EventClap, SoundObjectClap},
-        {EventClap, SoundObjectUI},         {EventEnemyCue2, SoundObjectFlute},
-        {EventMenuHover, SoundObjectUI},    {EventDeathGong, SoundObjectGong},
-        {EventBombBurst, SoundObjectInk},   {EventEnemyCue4, SoundObjectHarp},
-        {EventEnemyCue5, SoundObjectMoon},  {EventEnemyCue3, SoundObjectSquare}};
-    for (const auto& [event, object] : cues) {
-        Post(event, object);
-        EXPECT_GT(Pull(4800), 0.02f) << std::hex << event;
+TEST_F(GameBanksTest, EveryEventIsDefinedForItsObject) {
+    for (const EventRow& row : kEventTable) {
+        if (!row.cue) {
+            continue;
+        }
+        SCOPED_TRACE(row.name);
+        Post(row.id, row.object);
+        EXPECT_GT(Pull(4800), 0.02f) << "not heard";
         Pull(48000 * 4);  // let it ring out
-        EXPECT_EQ(Pull(512), 0.0f) << std::hex << event;
+        EXPECT_EQ(Pull(512), 0.0f) << "does not end";
+    }
+    // The music's own events, last: they start and steer it.
+    for (const EventRow& row : kEventTable) {
+        if (!row.cue) {
+            SCOPED_TRACE(row.name);
+            Post(row.id, row.object);
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "audio/AudioManager.h"
 
 namespace {
@@ -34,22 +36,34 @@ TEST_P(MusicCallbackTest, MovesTheCounters) {
     EXPECT_EQ(bystander.barCount.load(), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MusicCallbackTest,
-    ::testing::Values(CallbackCase{"Bar", soundkit::kMusicBar, 16, 3, 0, 4},
-                      CallbackCase{"BeatAfterBar", soundkit::kMusicBeat, 0, 4, 1, 4},
-                      CallbackCase{"Beat", soundkit::kMusicBeat, 7, 4, 8, 4},
-                      CallbackCase{"EntryAtBar0", soundkit::kMusicSyncEntry, 0, 0, 0, 0},
-                      CallbackCase{"EntryAtBar4", soundkit::kMusicSyncEntry, 2, 4, 2, 3},
-                      CallbackCase{"EndOfEvent", soundkit::kEndOfEvent, 9, 7, 0, 0},
-                      CallbackCase{"Exit", soundkit::kMusicSyncExit, 9, 7, 9, 7},
-                      CallbackCase{"Unknown", 0x2, 9, 7, 9, 7}),
-    [](const auto& info) { return std::string(info.param.name); });
+// The kit's callback kinds by value: end of event 0x1, beat 0x100, bar 0x200,
+// sync entry 0x400, sync exit 0x800.
+INSTANTIATE_TEST_SUITE_P(Table, MusicCallbackTest,
+                         ::testing::Values(CallbackCase{"Bar", 0x200, 16, 3, 0, 4},
+                                           CallbackCase{"BeatAfterBar", 0x100, 0, 4, 1, 4},
+                                           CallbackCase{"Beat", 0x100, 7, 4, 8, 4},
+                                           CallbackCase{"EntryAtBar0", 0x400, 0, 0, 0, 0},
+                                           CallbackCase{"EntryAtBar4", 0x400, 2, 4, 2, 3},
+                                           CallbackCase{"EndOfEvent", 0x1, 9, 7, 0, 0},
+                                           CallbackCase{"Exit", 0x800, 9, 7, 9, 7},
+                                           CallbackCase{"Unknown", 0x2, 9, 7, 9, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MusicCallback, WithoutACookieDoesNothing) {
-    CallbackInfo info;
-    AudioManager::MusicCallback(soundkit::kMusicBar, info);  // must not crash
-    SUCCEED();
+// A notification that carries no manager has nowhere to go: it must not
+// bring the audio thread down.
+TEST(MusicCallbackDeathTest, WithoutACookieEveryKindIsIgnored) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (std::uint32_t type : {0x1u, 0x100u, 0x200u, 0x400u, 0x800u}) {
+        SCOPED_TRACE(type);
+        EXPECT_EXIT(
+            {
+                CallbackInfo info;  // no cookie
+                AudioManager::MusicCallback(static_cast<CallbackType>(type), info);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << "a callback without a cookie crashed";
+    }
 }
 
 TEST(MusicCallback, SegmentStartCountsTheFirstBarAsOne) {
@@ -57,8 +71,8 @@ TEST(MusicCallback, SegmentStartCountsTheFirstBarAsOne) {
     AudioManager manager;
     CallbackInfo info;
     info.cookie = &manager;
-    for (auto type : {soundkit::kMusicSyncEntry, soundkit::kMusicBar, soundkit::kMusicBeat}) {
-        AudioManager::MusicCallback(type, info);
+    for (std::uint32_t type : {0x400u, 0x200u, 0x100u}) {
+        AudioManager::MusicCallback(static_cast<CallbackType>(type), info);
     }
     EXPECT_EQ(manager.beatCount.load(), 1);
     EXPECT_EQ(manager.barCount.load(), 1);

@@ -173,7 +173,7 @@ TEST(DeviceSetup, EachFailingStepNamesItselfAndLeavesNothing) {
         EXPECT_EQ(w.objectVertexBuffer, nullptr);
         EXPECT_EQ(w.sceneTexture, nullptr);
         EXPECT_EQ(Texture::pMainDevice, nullptr);
-        EXPECT_TRUE(w.quitRequested || !w.hwnd);
+        EXPECT_TRUE(w.quitRequested) << "destroying the window asks to quit";
         w.Destroy();  // again: nothing is released twice
         w.Destroy();
     }

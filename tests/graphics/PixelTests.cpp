@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "graphics/AnimationInstance.h"
 #include "graphics/LightParams.h"
@@ -31,9 +32,15 @@ double PixelsPerUnit(int height) {
     return height / 2.0 / (672.0 * std::tan(M_PI / 6.0));
 }
 
+// The fallback texture these tests draw with: a colour no other texture
+// here has, so a quad that shows it drew the fallback and nothing else.
+constexpr Pixel kFallback = {255, 128, 0, 0};
+
 class PixelTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        WriteSolidPng(g.content, "Assets/Art/Default_Texture.png", 64, 64, 0xFF8000FFu);
+        g.Create();
         ASSERT_NE(g.created, nullptr) << g.window->lastError;
         for (auto [name, rgba] : {std::pair{"red.png", 0xFF0000FFu},
                                   {"green.png", 0x00FF00FFu},
@@ -47,7 +54,7 @@ protected:
     }
     int Handle(const char* name) { return gTextureManager.GetHandle(name); }
 
-    GameWindow g;
+    GameWindow g{GameWindow::Options{.create = false}};
 };
 
 TEST_F(PixelTest, QuadLandsWhereTheCameraAndTheLightingStretchPutIt) {
@@ -134,9 +141,46 @@ TEST_F(PixelTest, ScreenQuadsDrawBackToFrontInTheCentredBand) {
     EXPECT_EQ(pixel(scene, 0.1f, 0.1f), (Pixel{0, 0, 255, 255}));
     EXPECT_EQ(pixel(scene, 0.6f, 0.6f), (Pixel{0, 255, 0, 255}));
     EXPECT_EQ(pixel(scene, 0.8f, 0.8f), (Pixel{255, 0, 0, 255}));
-    const Pixel fallback = pixel(scene, 0.95f, 0.95f);
-    EXPECT_TRUE(Rgb(fallback) == (Pixel{255, 0, 255, 0}) || Rgb(fallback) == Rgb(kBlack))
-        << int(fallback[0]) << " " << int(fallback[1]) << " " << int(fallback[2]);
+    EXPECT_EQ(Rgb(pixel(scene, 0.95f, 0.95f)), kFallback) << "queued at the front: on top";
+}
+
+// Every way a drawn quad can miss its texture ends on the fallback, drawn
+// over the black of the cleared target where the texture was due.
+TEST_F(PixelTest, EveryMissedTextureDrawsTheFallback) {
+    struct Case {
+        const char* what;
+        std::function<void()> queue;
+    };
+    auto animated = [&](const char* setName) {
+        Vyk::Object::GameObject* object = g.AddObject("red.png", 512, 384, 100, 100);
+        auto* graphics =
+            static_cast<Vyk::Graphics::GraphicsComponent*>(object->GetComponent("graphics"));
+        graphics->animation = new AnimationInstance();
+        graphics->animation->SetAnimation(setName);
+    };
+    g.content.Write("Assets/Animations/lost.txt",
+                    "Lost 1 Walk 1 400 2 16 16 2 1 Assets/Art/not_there.png");
+    gAnimationManager.Load("Assets/Animations/lost.txt", "lost.txt");
+    const Case cases[] = {
+        {"a screen quad of handle -1",
+         [&] { g.window->uiQueue.emplace_back(nullptr, 0.0f, 0.0f, 1.0f, 1.0f, -1); }},
+        {"a screen quad of a handle past the last entry",
+         [&] {
+             const int past = static_cast<int>(gTextureManager.entries.size());
+             g.window->uiQueue.emplace_back(nullptr, 0.0f, 0.0f, 1.0f, 1.0f, past);
+         }},
+        {"a sprite whose texture name is bound to nothing",
+         [&] { g.AddObject("no_such_texture.png", 512, 384, 100, 100); }},
+        {"a sprite playing an animation set that was never loaded", [&] { animated("NoSuchSet"); }},
+        {"a sprite playing a sequence whose texture did not load", [&] { animated("Lost"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g.ClearObjects();
+        c.queue();
+        ASSERT_FALSE(g.Manager().Draw());
+        EXPECT_EQ(Rgb(g.SceneTarget().At(512, 384)), kFallback);
+    }
 }
 
 TEST_F(PixelTest, LightingLeavesThePixelUnderTheLightAndDimsWithDistance) {

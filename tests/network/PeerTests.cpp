@@ -3,6 +3,9 @@
 // closing and the queue limits.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 
 #include "NetTestSupport.h"
@@ -588,6 +591,86 @@ TEST(PeerThreads, ACloseEndsBothLoopsOnTheirOwn) {
     auto delivered = peer.TakeIncoming();
     ASSERT_EQ(delivered.size(), 1u);
     EXPECT_EQ(delivered[0].GetKind(), MessageKind::Close);
+}
+
+// The game thread's calls land while both loops run: it queues before the
+// remote is known, points the peer at it, takes what was delivered and
+// queues again, and each exchange completes. The remote side answers from a
+// thread of its own, so the game thread never touches the network and only
+// the peer's own locks order its calls against the loops: under
+// ThreadSanitizer this is where a queue or the address touched outside its
+// lock shows.
+TEST(PeerThreads, TheGameThreadQueuesRetargetsAndTakesWhileBothLoopsRun) {
+    TestNetwork network;
+    const Endpoint self = At("10.0.0.1", 8001);
+    const Endpoint remote = At("10.0.0.2", 8002);
+    PeerConfig config;
+    config.receiveTimeoutMs = 5;
+    config.firstSequence = 100;
+    Peer peer(network.Open(self), config);
+
+    // The remote acknowledges every reliable message and answers the first
+    // HP with a reliable Score.
+    std::atomic<bool> stop{false};
+    std::atomic<int> hpSeen{0};
+    std::atomic<bool> scoreAcked{false};
+    std::thread remoteSide([&] {
+        Probe probe(network, remote);
+        while (!stop) {
+            for (const auto& datagram : probe.Drain()) {
+                for (const Message& m : datagram) {
+                    if (m.GetKind() == MessageKind::Ack && m.GetSeq() == 7) {
+                        scoreAcked = true;
+                    }
+                    if (m.GetKind() != MessageKind::ReliableData) {
+                        continue;
+                    }
+                    std::vector<Message> answer = {Control(MessageKind::Ack, m.GetSeq())};
+                    if (m.GetName() == "HP" && hpSeen++ == 0) {
+                        Message score = IntMessage("Score", 1200);
+                        score.SetSeq(7);
+                        answer.push_back(score);
+                    }
+                    probe.Send(self, answer);
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+
+    // Generous: reaching it is a failure, not a timing.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto until = [&](const std::function<bool()>& done) {
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    };
+
+    peer.Start();
+    ASSERT_TRUE(peer.QueueOutgoing(FloatMessage("HP", 42.5f)));  // waits for an address
+    ASSERT_TRUE(peer.SetPeerAddress(remote.port, "10.0.0.2"));
+    std::vector<Message> delivered;
+    EXPECT_TRUE(until([&] {
+        for (Message& m : peer.TakeIncoming()) {
+            delivered.push_back(m);
+        }
+        return !delivered.empty();
+    })) << "the remote's Score was never delivered";
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0].GetName(), "Score");
+
+    ASSERT_TRUE(peer.QueueOutgoing(FloatMessage("HP", 40.0f)));
+    EXPECT_TRUE(until([&] { return hpSeen >= 2 && scoreAcked; }))
+        << "HP messages the remote saw: " << hpSeen << ", Score acknowledged: " << scoreAcked;
+    EXPECT_TRUE(until([&] { return peer.Counts().unacked == 0; }))
+        << "the acknowledgements of HP were never taken";
+    stop = true;
+    remoteSide.join();
+    peer.Shutdown();
 }
 
 }  // namespace
