@@ -29,12 +29,12 @@ void RunPause(dxWindow& w, ScreenContext& c) {
 }
 
 const Screen kMainScreen{"main screen", [](MenuScreenState&) {}, RunMain};
-const Screen kMainCredits{
-    "main credits", [](MenuScreenState& s) { s.mainMenuScreen = MainMenuScreen::Credits; },
-    RunMain};
-const Screen kMainOptions{
-    "main options", [](MenuScreenState& s) { s.mainMenuScreen = MainMenuScreen::Options; },
-    RunMain};
+const Screen kMainCredits{"main credits",
+                          [](MenuScreenState& s) { s.mainMenuScreen = MainMenuScreen::Credits; },
+                          RunMain};
+const Screen kMainOptions{"main options",
+                          [](MenuScreenState& s) { s.mainMenuScreen = MainMenuScreen::Options; },
+                          RunMain};
 const Screen kPauseRoot{"pause root", [](MenuScreenState&) {}, RunPause};
 const Screen kPauseCredits{
     "pause credits", [](MenuScreenState& s) { s.pauseScreen = PauseScreen::Credits; }, RunPause};

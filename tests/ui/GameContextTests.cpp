@@ -241,8 +241,8 @@ TEST_F(GameContextTest, ThePauseStepShowsTheContinueScreenOnlyAfterTheLastWave) 
         EXPECT_EQ(test.engine.gameState, GameState::Paused);
         const std::vector<std::string> images = QueuedImages();
         ASSERT_FALSE(images.empty());
-        EXPECT_EQ(images.back(), row.background);
-        EXPECT_EQ(waves.clock.paused, 1);
+        EXPECT_EQ(images.back(), row.background) << "the wrong screen for this wave state";
+        EXPECT_EQ(waves.clock.paused, 1) << "the wave clock runs on while paused";
     }
     delete playing->cursor;
     playing->cursor = nullptr;
@@ -296,7 +296,8 @@ TEST_F(GameContextTest, TheLevelClockGoesOnThroughTheContinueScreen) {
         EXPECT_EQ(test.engine.gameState, GameState::Running);
         EXPECT_EQ(playing->waveManager.state, WaveState::WaveCleared);
         EXPECT_EQ(playing->levelClock.paused, 0);
-        EXPECT_EQ(playing->levelClock.Elapsed(), row.elapsedAfter);
+        EXPECT_EQ(playing->levelClock.Elapsed(), row.elapsedAfter)
+            << "the level's time did not go on from where it stood";
     }
     delete playing->cursor;
     playing->cursor = nullptr;
@@ -372,7 +373,7 @@ TEST_F(GameContextTest, ThePauseKeyLeavesTheOpenScreenForTheNextPause) {
         PauseKey();
         ASSERT_EQ(test.engine.gameState, GameState::Paused);
         Frame(0, 0);
-        EXPECT_EQ(QueuedImages(), row.images);
+        EXPECT_EQ(QueuedImages(), row.images) << "the next pause did not open where it was left";
     }
     delete playing->cursor;
     playing->cursor = nullptr;
