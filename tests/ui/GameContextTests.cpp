@@ -341,7 +341,7 @@ TEST_F(GameContextTest, ThePauseKeyLeavesTheOpenScreenForTheNextPause) {
         {"options",
          {Centre(hit_boxes::kPauseOptions, k1024)},
          {"UI_resolutions_0.png", "UI_Options-Menu.png"}},
-        {"tutorial page 3",
+        {"tutorial, third page",
          {Centre(hit_boxes::kPauseTutorial, k1024), Centre(hit_boxes::kNext, k1024),
           Centre(hit_boxes::kNext, k1024)},
          {"UI_tutorial_screen_3.png"}},
