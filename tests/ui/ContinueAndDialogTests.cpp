@@ -125,25 +125,29 @@ TEST_F(DialogTest, ClicksBetweenOrOutsideTheBoxesGiveNoAnswer) {
 }
 
 TEST_F(DialogTest, LatchesClapOnceUntilTheButtonIsHoveredWithTheButtonUp) {
-    const CursorPoint yes = hit_boxes::Centre(hit_boxes::kYes, k1024);
-    Frame(yes, true);
-    EXPECT_EQ(context.log, (Log{"hover", "clap", "sleep 160"}));
-    EXPECT_TRUE(window->menuLatches[2]);
-    Frame(yes, true);
-    EXPECT_EQ(context.log, Log{"sleep 160"});
-    // Away does not clear it; hovered with the button up does.
-    Frame({0, 0});
-    EXPECT_TRUE(window->menuLatches[2]);
-    Frame(yes);
-    EXPECT_FALSE(window->menuLatches[2]);
-    Frame(yes, true);
-    EXPECT_EQ(context.log, (Log{"clap", "sleep 160"}));
-
-    const CursorPoint no = hit_boxes::Centre(hit_boxes::kNo, k1024);
-    Frame(no, true);
-    Frame(no, true);
-    EXPECT_EQ(context.log, Log{"sleep 160"});
-    EXPECT_TRUE(window->menuLatches[3]);
+    struct Row {
+        const char* name;
+        const hit_boxes::Boxes& boxes;
+        size_t latch;  // its entry in the click latches
+    };
+    const Row rows[] = {{"yes", hit_boxes::kYes, 2}, {"no", hit_boxes::kNo, 3}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        const CursorPoint at = hit_boxes::Centre(row.boxes, k1024);
+        Frame(at, true);
+        EXPECT_EQ(context.log, (Log{"hover", "clap", "sleep 160"}));
+        EXPECT_TRUE(window->menuLatches[row.latch]);
+        Frame(at, true);
+        EXPECT_EQ(context.log, Log{"sleep 160"});
+        // Away does not clear it; hovered with the button up does.
+        Frame({0, 0});
+        EXPECT_TRUE(window->menuLatches[row.latch]);
+        Frame(at);
+        EXPECT_FALSE(window->menuLatches[row.latch]);
+        Frame(at, true);
+        EXPECT_EQ(context.log, (Log{"clap", "sleep 160"}));
+    }
 }
 
 TEST_F(DialogTest, HeldOverYesTheCallerActsAtOnce) {

@@ -1,6 +1,6 @@
 // The screens' context in the game: what it reads from the engine, the
 // level and the window, and what it writes; and the pause and continue
-// screens run from a Playing level's pause step.
+// screens run from the Playing level's own pause step, with the pause key.
 #include <gtest/gtest.h>
 
 #include "audio/AudioEvents.h"
@@ -16,30 +16,15 @@
 #include "platform/soundkit/SoundKitTesting.h"
 #include "tests/support/GraphicsTestSupport.h"
 #include "tests/support/TestEngine.h"
+#include "tests/ui/ExpectedBoxes.h"
+#include "tests/ui/ScreenTestSupport.h"
 #include "ui/GameScreenContext.h"
 
 namespace {
 
 using Vyk::Object::GameObject;
 
-// A Playing level with only its pause step: the cursor follows the mouse,
-// and a paused frame runs the continue screen after the last wave, else the
-// pause menu, then holds the wave clock.
-class PausingLevel : public Vyk::Core::Playing {
-public:
-    PausingLevel() : Playing("playing") {}
-    void Update() override {
-        MoveToMouse(cursor);
-        if (gEngine->gameState == GameState::Paused) {
-            if (waveManager.state == WaveState::Won) {
-                gEngine->window->ContinueMenu();
-            } else {
-                gEngine->window->PauseMenu();
-            }
-            waveManager.PauseClock();
-        }
-    }
-};
+constexpr auto k1024 = ResolutionClass::R1024x768;
 
 class GameContextTest : public ::testing::Test {
 protected:
@@ -50,7 +35,7 @@ protected:
         soundkit::testing::ClearCalls();
         soundkit::testing::RecordCalls(true);
         test.engine.audio = new AudioManager();
-        playing = new PausingLevel();
+        playing = new Vyk::Core::Playing("playing");
         test.SetLevel(LevelIndex::Playing, playing);
         test.engine.currentLevel = test.engine.nextLevel = LevelIndex::Playing;
         test.CurrentWithManagers();
@@ -76,9 +61,35 @@ protected:
         test.engine.inputDevices->mouseState.rgbButtons[0] = down ? 0x80 : 0x00;
     }
 
+    // The screens' images, known by name.
+    void AddImages() { ui_testing::AddScreenImages(); }
+    // The pause key, as its binding calls it.
+    void PauseKey() {
+        test.engine.pauseCooldown = test.engine.pauseCooldownLimit;
+        std::string noData;
+        behaviours::TogglePause(nullptr, noData);
+    }
+    // One frame of the level with the mouse at (x, y) in cursor units.
+    void Frame(float x, float y, bool down = false) {
+        test.engine.window->uiQueue.clear();
+        Mouse(x, y, down);
+        playing->Update();
+    }
+    // The screens' images among this frame's quads, in queue order (the
+    // buttons' looks are left out).
+    std::vector<std::string> QueuedImages() const {
+        std::vector<std::string> images;
+        for (const DrawItem& item : test.engine.window->uiQueue) {
+            if (std::string name = ui_testing::TextureFileName(item.textureHandle); !name.empty()) {
+                images.push_back(name);
+            }
+        }
+        return images;
+    }
+
     platform::ManualClock clock;
     testing_support::TestEngine test;
-    PausingLevel* playing = nullptr;
+    Vyk::Core::Playing* playing = nullptr;
 };
 
 TEST_F(GameContextTest, ReadsTheCursorTheButtonAndTheWindow) {
@@ -196,18 +207,174 @@ TEST_F(GameContextTest, ThePauseMenuResumesAPauseMadeWithThePauseKey) {
     playing->cursor = nullptr;
 }
 
-TEST_F(GameContextTest, TheContinueScreenFollowsTheLastWave) {
+// Which screen a paused frame shows: the continue screen once the last wave
+// has been won, the pause menu in every other wave state; either way the
+// wave clock stands still.
+TEST_F(GameContextTest, ThePauseStepShowsTheContinueScreenOnlyAfterTheLastWave) {
+    AddImages();
     AddCursor();
-    test.engine.gameState = GameState::Paused;
+    struct Row {
+        const char* name;
+        int gameState;  // at the start of the frame
+        int waveState;
+        const char* background;
+    };
+    const Row rows[] = {
+        {"paused, wave cleared", GameState::Paused, WaveState::WaveCleared, "UI_Pause.png"},
+        {"paused, banner", GameState::Paused, WaveState::Banner, "UI_Pause.png"},
+        {"paused, next wave", GameState::Paused, WaveState::NextWave, "UI_Pause.png"},
+        {"paused, spawning", GameState::Paused, WaveState::Spawning, "UI_Pause.png"},
+        {"paused, won", GameState::Paused, WaveState::Won, "UI_continue_menu.png"},
+        // The twenty-sixth wave ends in this frame: the wave manager pauses
+        // the game and the same frame shows the continue screen.
+        {"last wave ends now", GameState::Running, WaveState::Spawning, "UI_continue_menu.png"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test.engine.gameState = row.gameState;
+        WaveManager& waves = playing->waveManager;
+        waves.state = row.waveState;
+        waves.wave = 26;
+        waves.budget = 0;
+        waves.clock.paused = 0;
+        Frame(0, 0);
+        EXPECT_EQ(test.engine.gameState, GameState::Paused);
+        const std::vector<std::string> images = QueuedImages();
+        ASSERT_FALSE(images.empty());
+        EXPECT_EQ(images.back(), row.background) << "the wrong screen for this wave state";
+        EXPECT_EQ(waves.clock.paused, 1) << "the wave clock runs on while paused";
+    }
+    delete playing->cursor;
+    playing->cursor = nullptr;
+}
+
+// The level clock is not paused while the continue screen is up (only the
+// pause key pauses it), and playing on does not wind it back: it reads the
+// time it had run, the continue screen's time included.
+TEST_F(GameContextTest, TheLevelClockGoesOnThroughTheContinueScreen) {
+    AddImages();
+    AddCursor();
+    const CursorPoint resume = hit_boxes::Centre(hit_boxes::kContinueResume, k1024);
+    struct Row {
+        const char* name;
+        bool earlierPause;  // a pause made with the pause key in this game
+        bool byKey;         // play goes on by the pause key, not "Pause_Resume"
+        int elapsedAfter;
+    };
+    const Row rows[] = {
+        {"Pause_Resume", false, false, 9160},  // the click's 160 ms sleep counts
+        {"Pause_Resume after a pause", true, false, 9160},
+        {"the pause key", false, true, 9000},
+        {"the pause key after a pause", true, true, 9000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test.engine.gameState = GameState::Running;
+        playing->levelClock.Restart();
+        clock.Advance(3000);
+        if (row.earlierPause) {
+            PauseKey();
+            clock.Advance(1000);  // left out of the level's time
+            PauseKey();
+        }
+        clock.Advance(4000);
+        ASSERT_EQ(playing->levelClock.Elapsed(), 7000);
+
+        // The last wave is won: the wave manager pauses the game.
+        playing->waveManager.wave = 26;
+        playing->waveManager.state = WaveState::Won;
+        test.engine.gameState = GameState::Paused;
+        Frame(0, 0);
+        EXPECT_EQ(QueuedImages(), std::vector<std::string>{"UI_continue_menu.png"});
+        clock.Advance(2000);
+        if (row.byKey) {
+            PauseKey();
+        } else {
+            test.engine.pauseCooldown = test.engine.pauseCooldownLimit;
+            Frame(resume.x, resume.y, true);
+        }
+        EXPECT_EQ(test.engine.gameState, GameState::Running);
+        EXPECT_EQ(playing->waveManager.state, WaveState::WaveCleared);
+        EXPECT_EQ(playing->levelClock.paused, 0);
+        EXPECT_EQ(playing->levelClock.Elapsed(), row.elapsedAfter)
+            << "the level's time did not go on from where it stood";
+    }
+    delete playing->cursor;
+    playing->cursor = nullptr;
+}
+
+// The pause key on the continue screen plays on as "Pause_Resume" does: the
+// next running frame announces the first wave of the next cycle.
+TEST_F(GameContextTest, ThePauseKeyOnTheContinueScreenPlaysOnIntoTheNextCycle) {
+    AddImages();
+    AddCursor();
+    playing->waveManager.wave = 26;
     playing->waveManager.state = WaveState::Won;
-    test.engine.pauseCooldown = 30;
-    Mouse(510, 230, true);
-    playing->Update();
+    test.engine.gameState = GameState::Paused;
+    Frame(0, 0);
+    ASSERT_EQ(QueuedImages(), std::vector<std::string>{"UI_continue_menu.png"});
+    PauseKey();
     EXPECT_EQ(test.engine.gameState, GameState::Running);
-    EXPECT_EQ(playing->waveManager.state, WaveState::WaveCleared);
-    EXPECT_EQ(playing->levelClock.paused, 0);
-    // The continue screen's three quads.
-    EXPECT_EQ(test.engine.window->uiQueue.size(), 3u);
+    std::vector<TextItem>& messages = test.engine.window->messages;
+    messages.clear();
+    Frame(0, 0);
+    EXPECT_TRUE(test.engine.window->uiQueue.empty());  // no screen any more
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.front().text, "Alacrity I");
+    EXPECT_EQ(playing->waveManager.state, WaveState::Banner);
+    delete playing->cursor;
+    playing->cursor = nullptr;
+}
+
+// A pause ended by the pause key leaves the pause menu's screen, page or
+// question where it was: the next pause opens on it.
+TEST_F(GameContextTest, ThePauseKeyLeavesTheOpenScreenForTheNextPause) {
+    AddImages();
+    AddCursor();
+    using hit_boxes::Centre;
+    struct Row {
+        const char* name;
+        std::vector<CursorPoint> clicks;  // from the root, one frame each
+        std::vector<std::string> images;  // of the next pause's first frame
+    };
+    const Row rows[] = {
+        {"options",
+         {Centre(hit_boxes::kPauseOptions, k1024)},
+         {"UI_resolutions_0.png", "UI_Options-Menu.png"}},
+        {"tutorial, third page",
+         {Centre(hit_boxes::kPauseTutorial, k1024), Centre(hit_boxes::kNext, k1024),
+          Centre(hit_boxes::kNext, k1024)},
+         {"UI_tutorial_screen_3.png"}},
+        {"credits", {Centre(hit_boxes::kPauseCredits, k1024)}, {"UI_Credits.png"}},
+        {"quit question",
+         {Centre(hit_boxes::kPauseQuit, k1024)},
+         {"are_you_sure.png", "UI_Pause.png"}},
+        {"main-menu question",
+         {Centre(hit_boxes::kPauseMainMenu, k1024)},
+         {"are_you_sure.png", "UI_Pause.png"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test.engine.window->menuState = MenuScreenState{};
+        test.engine.gameState = GameState::Running;
+        playing->waveManager.state = WaveState::Banner;  // no wave work in between
+        playing->waveManager.clock.Restart();
+        PauseKey();
+        ASSERT_EQ(test.engine.gameState, GameState::Paused);
+        for (CursorPoint click : row.clicks) {
+            Frame(click.x, click.y, true);
+        }
+        Frame(0, 0);
+        ASSERT_EQ(QueuedImages(), row.images);
+
+        PauseKey();
+        ASSERT_EQ(test.engine.gameState, GameState::Running);
+        Frame(0, 0);
+        PauseKey();
+        ASSERT_EQ(test.engine.gameState, GameState::Paused);
+        Frame(0, 0);
+        EXPECT_EQ(QueuedImages(), row.images) << "the next pause did not open where it was left";
+    }
     delete playing->cursor;
     playing->cursor = nullptr;
 }

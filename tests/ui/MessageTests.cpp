@@ -107,6 +107,40 @@ TEST_F(MessageTest, TheWaveBannerFadesInHoldsAndFadesOutWhenTold) {
     EXPECT_FALSE(window.FadeOutMessage(banner));
 }
 
+// A producer may fade a message out in any phase: the fade-out goes on from
+// the count the message had reached in its phase.
+TEST_F(MessageTest, AFadeOutSetInAnyPhaseGoesOnFromItsCount) {
+    struct Case {
+        const char* name;
+        float fade, hold;
+        int framesBefore;  // drawn before the producer fades it out
+        int count;         // the count it has then
+        int firstAlpha;
+        int frames;  // drawn in the fade-out
+    };
+    const Case cases[] = {
+        {"ten frames into the fade-in", 45, -1, 10, 10, 198, 35},
+        {"before its first frame", 45, -1, 0, 0, 255, 45},
+        {"held until told", 45, -1, 60, 0, 255, 45},
+        {"three frames into a hold of five", 4, 5, 7, 3, 64, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.messages.clear();
+        const uint32_t handle = window.QueueMessage({"x", c.fade, c.hold, kProducerRect, true});
+        Run(c.framesBefore);
+        ASSERT_TRUE(window.FadeOutMessage(handle));
+        std::vector<int> expected;
+        for (int n = c.count; n < static_cast<int>(c.fade); ++n) {
+            expected.push_back(FadeOutAlpha(n, static_cast<int>(c.fade)));
+        }
+        ASSERT_EQ(expected.size(), static_cast<size_t>(c.frames));
+        EXPECT_EQ(expected.front(), c.firstAlpha);
+        EXPECT_EQ(Run(c.frames), expected);
+        EXPECT_TRUE(window.messages.empty()) << "not gone after its fade-out";
+    }
+}
+
 TEST_F(MessageTest, AFiniteHoldEndsByItself) {
     window.QueueMessage({"x", 3, 2, kProducerRect, false});
     EXPECT_EQ(Run(8), (std::vector<int>{0, 85, 170, 255, 255, 255, 170, 85}));

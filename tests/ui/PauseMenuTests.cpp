@@ -177,11 +177,23 @@ TEST_F(PauseMenuTest, EntryZeroHoldsOnlyAfterTutorialOrMainMenuClicks) {
         Frame(hit_boxes::Centre(*row.clicked, k1024), true);
         EXPECT_EQ(window->menuLatches[0], row.latched);
     }
-    // Hovering the main-menu button with the button up clears it.
-    State().pauseScreen = PauseScreen::Root;
-    window->menuLatches[0] = true;
-    Frame(hit_boxes::Centre(hit_boxes::kPauseMainMenu, k1024));
-    EXPECT_FALSE(window->menuLatches[0]);
+    // A root frame with the button up leaves entry 0 clear wherever the
+    // cursor rests, so the next resume click claps. (On "Main_Menu" its own
+    // clear comes after "Pause_Resume" and the two buttons after it have
+    // cleared the entry already.)
+    for (const hit_boxes::Boxes* resting :
+         {&hit_boxes::kPauseResume, &hit_boxes::kPauseCredits, &hit_boxes::kPauseOptions,
+          &hit_boxes::kPauseTutorial, &hit_boxes::kPauseMainMenu, &hit_boxes::kPauseQuit}) {
+        Fresh();
+        context.gameState = GameState::Paused;
+        window->menuLatches[0] = true;
+        const CursorPoint at = hit_boxes::Centre(*resting, k1024);
+        Frame(at);
+        EXPECT_FALSE(window->menuLatches[0]) << at.x << "," << at.y;
+        Frame(hit_boxes::Centre(hit_boxes::kPauseResume, k1024), true);
+        EXPECT_NE(std::find(context.log.begin(), context.log.end(), "clap"), context.log.end())
+            << at.x << "," << at.y;
+    }
 }
 
 TEST_F(PauseMenuTest, TheCreditsClapNeedsAFrameAwayFromTheButton) {

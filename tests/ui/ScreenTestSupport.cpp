@@ -46,6 +46,19 @@ std::string EventName(soundkit::EventId event, soundkit::GameObjectId object) {
 
 }  // namespace
 
+void AddScreenImages() {
+    for (const char* image : kImages) {
+        AddNamedTexture(image);
+    }
+}
+
+std::string TextureFileName(int32_t handle) {
+    if (handle < 0 || handle >= static_cast<int32_t>(gTextureManager.entries.size())) {
+        return "";
+    }
+    return gTextureManager.entries[static_cast<size_t>(handle)].fileName;
+}
+
 void FakeScreenContext::SetResolution(bool w, float wd, float ht) {
     windowed = w;
     width = static_cast<int>(wd);
@@ -64,11 +77,7 @@ int32_t FakeScreenContext::TextureHandle(const char* name) {
 }
 
 void FakeScreenContext::Queue(int32_t textureHandle, QuadRect rect) {
-    std::string name;
-    if (textureHandle >= 0 && textureHandle < static_cast<int>(gTextureManager.entries.size())) {
-        name = gTextureManager.entries[textureHandle].fileName;
-    }
-    queue.push_back({name, rect});
+    queue.push_back({TextureFileName(textureHandle), rect});
 }
 
 void FakeScreenContext::Bind(AnimationInstance& player, const char* setName) {
@@ -94,9 +103,7 @@ ScreenTest::ScreenTest() {
                           name + "_Over\n");
         gAnimationManager.Load("Assets/Animations/" + name + ".txt", name + ".txt");
     }
-    for (const char* image : kImages) {
-        AddNamedTexture(image);
-    }
+    AddScreenImages();
     window = std::make_unique<dxWindow>();
 }
 

@@ -121,4 +121,11 @@ protected:
 // "<button>_Over" or "<button>_Idle", as the queue shows a button.
 std::string Look(MenuButton button, bool over);
 
+// The screens' images (backgrounds, panels, the dialog), each a texture
+// known by its own name; for tests that run the screens in the game's own
+// context.
+void AddScreenImages();
+// The file name of a texture handle, "" for a handle with no texture.
+std::string TextureFileName(int32_t handle);
+
 }  // namespace ui_testing
