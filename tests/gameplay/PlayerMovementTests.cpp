@@ -1,5 +1,6 @@
 // Moving and aiming: the keys with friction and drift, the mouse aim, the
-// pad's sticks with their dead zones, and the pad's trigger on the beat.
+// pad's sticks with their dead zones and the top-speed clamps, and the pad's
+// trigger on the beat, sharing one volley a beat with the "Shoot" key.
 #include <gtest/gtest.h>
 
 #include <cmath>

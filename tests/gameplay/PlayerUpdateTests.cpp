@@ -1,5 +1,6 @@
 // The player's frame: fixed steps, regeneration and its "HP" sends, damage,
-// the hit blink and immunity, death and its bounded fireworks, and what
+// the blink after a hit and of a new player, immunity, death (with and
+// without a "Death" sequence) and its bounded fireworks, PlayPoop, and what
 // goes with the player when it is destroyed.
 #include <gtest/gtest.h>
 
