@@ -62,6 +62,11 @@ public:
 
     // Fires the shot pattern of the current power-up slots.
     void Shoot();
+    // The one way a volley is asked for, by the "Shoot" binding and by the
+    // pad's trigger alike: the fired flag is cleared once per beat, so
+    // whichever asks first on a beat fires and the other finds the beat's
+    // volley taken.
+    void ShootOnBeat(int beat);
     void FireSingle();
     void FireBomb();
     void FireSpread(int count, float startAngle, float stepAngle);
@@ -97,9 +102,8 @@ public:
     float driftStep = 0.3f;
     float driftDecay = 0.7f;
     Vector2 drift;  // sets the trail's width; does not move the player
-    // The beat the pad's trigger last fired on (-1: none yet); the pad keeps
-    // its own, as the "Shoot" behaviour keeps the Playing level's copy.
-    int padBeatFired = -1;
+    // The beat whose volley was last asked for (-1: none yet).
+    int volleyBeat = -1;
 
     static constexpr int kMaxTrailPoints = 60;
     // Death fireworks stop being made at this many live explosions, which

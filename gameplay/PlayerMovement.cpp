@@ -107,14 +107,10 @@ void Player::PadStep(const Parts& parts) {
     if (aiming && pad.current.pad.rightTrigger > Gamepad::kTriggerThreshold) {
         aim.Normalize();
         aim.y = -aim.y;  // the stick's y is up, the aim's down the screen
-        // Once per change of the beat, as the "Shoot" behaviour fires.
+        // Through the same gate as the "Shoot" binding: one volley a beat
+        // between them, and the pad alone fires on every beat it sees.
         if (gEngine->audio) {
-            const int beat = gEngine->audio->beatCount.load();
-            if (beat != padBeatFired) {
-                padBeatFired = beat;
-                firedThisBeat = false;
-                Shoot();
-            }
+            ShootOnBeat(gEngine->audio->beatCount.load());
         }
     }
 

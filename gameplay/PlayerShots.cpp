@@ -76,6 +76,14 @@ void Player::Shoot() {
     }
 }
 
+void Player::ShootOnBeat(int beat) {
+    if (beat != volleyBeat) {
+        volleyBeat = beat;
+        firedThisBeat = false;
+    }
+    Shoot();
+}
+
 bool Player::OpenGate(bool beatAllows) {
     // With no aim (the mouse on the player's centre) there is no way to fire.
     const bool aimed = aim.LengthSquared() > 0.0f;

@@ -106,7 +106,7 @@ void Player::DeathFireworks(const Parts& parts) {
     // Fireworks age like any burst and are capped, so the death animation
     // keeps being drawn and finishes.
     AgeExplosions();
-    if (explosions.size() + 2 > static_cast<size_t>(kMaxFireworks)) {
+    if (explosions.size() >= static_cast<size_t>(kMaxFireworks)) {
         return;
     }
     for (int i = 0; i < 2; ++i) {

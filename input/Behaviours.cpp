@@ -48,8 +48,7 @@ void Shoot(Vyk::Object::GameObject*, std::string& data) {
     if (beat == player->beatCopy) {
         return;
     }
-    player->firedThisBeat = false;
-    player->Shoot();
+    player->ShootOnBeat(beat);
 }
 
 void TogglePause(Vyk::Object::GameObject*, std::string&) {

@@ -123,35 +123,59 @@ TEST_F(Bullets, TheBurstTakesItsDamageFromTheSkinHeldWhenItEnds) {
     EXPECT_EQ(player->explosions.front()->width, 40.0f);  // the bomb's own size
 }
 
-TEST_F(Bullets, AMissingOrPlainExplosionArchetypeMakesNoExplosion) {
+TEST_F(Bullets, AMissingOrPlainExplosionArchetypeMakesNoExplosionButTheBurstIsHeard) {
     auto* plain = new GameObject();
     plain->name = "Explosion";
     plain->components["transform"] = new Transform();
     for (GameObject* archetype : {plain, static_cast<GameObject*>(nullptr)}) {
+        const char* what = archetype ? "a plain archetype" : "no archetype";
         SetArchetype("Explosion", archetype);
         Vyk::Bullet* bomb = FireRedBomb();
         PhysicsOf(bomb)->hit = true;
+        soundkit::testing::ClearCalls();
         Steps(1);
-        EXPECT_TRUE(player->bullets.empty());
-        EXPECT_TRUE(player->explosions.empty());
+        EXPECT_TRUE(player->bullets.empty()) << what;
+        EXPECT_TRUE(player->explosions.empty()) << what;
+        // The bomb still ends with its burst sound, as one that bursts.
+        EXPECT_EQ(Bursts(), 1) << what;
     }
 }
 
 TEST_F(Bullets, WeavingBulletsFollowASineAboutTheirLine) {
-    Vyk::Bullet* wave = Add(100, 100, 11, 0, BulletKind::Laser);
-    wave->waveMotion = true;
-    wave->waveFactor = 1;
-    wave->perpendicular = Vector2(0, 1);
-    Vyk::Bullet* straight = Add(100, 100, 11, 0);
-    straight->waveFactor = 1;  // a factor without wave motion changes nothing
-    Steps(10);
-    EXPECT_NEAR(wave->GetTransform()->xPosition, 210.0f, 1e-3f);
-    EXPECT_NEAR(wave->GetTransform()->yPosition, 100.0 + std::sin(1.65) * 20.0, 1e-3);
-    EXPECT_NEAR(std::sin(1.65) * 20.0, 19.94, 0.005);
-    EXPECT_EQ(wave->waveCounter, 10);
-    // The physics step moves the plain one; the player's steps do not.
-    EXPECT_EQ(straight->GetTransform()->xPosition, 100.0f);
-    EXPECT_EQ(straight->GetTransform()->yPosition, 100.0f);
+    // At speed 11, ten steps put the line point 110 ahead, and the offset
+    // is sin(0.015 x 110) x 20, about 19.94, times the factor along the
+    // perpendicular: the opposite factor weaves the mirror way.
+    const double offset = std::sin(1.65) * 20.0;
+    struct Case {
+        const char* name;
+        Vector2 velocity, perpendicular;
+        float factor;
+        Vector2 want;
+    };
+    const Case cases[] = {
+        {"along +x", {11, 0}, {0, 1}, 1, {210, static_cast<float>(100 + offset)}},
+        {"up, the other factor", {0, 11}, {-1, 0}, -1, {static_cast<float>(100 + offset), 210}},
+        {"twice the factor", {11, 0}, {0, 1}, 2, {210, static_cast<float>(100 + 2 * offset)}},
+    };
+    for (const Case& c : cases) {
+        player->bullets.clear();
+        Vyk::Bullet* wave = Add(100, 100, c.velocity.x, c.velocity.y, BulletKind::Laser);
+        wave->waveMotion = true;
+        wave->waveFactor = c.factor;
+        wave->perpendicular = c.perpendicular;
+        Vyk::Bullet* straight = Add(100, 100, c.velocity.x, c.velocity.y);
+        straight->waveFactor = c.factor;  // a factor without wave motion changes nothing
+        Steps(10);
+        EXPECT_NEAR(wave->GetTransform()->xPosition, c.want.x, 1e-3f) << c.name;
+        EXPECT_NEAR(wave->GetTransform()->yPosition, c.want.y, 1e-3f) << c.name;
+        EXPECT_EQ(wave->waveCounter, 10) << c.name;
+        // The physics step moves the plain one; the player's steps do not.
+        EXPECT_EQ(straight->GetTransform()->xPosition, 100.0f) << c.name;
+        EXPECT_EQ(straight->GetTransform()->yPosition, 100.0f) << c.name;
+        delete wave;
+        delete straight;
+    }
+    player->bullets.clear();
 }
 
 TEST_F(Bullets, ABulletWithoutPhysicsOrTransformIsPassedOver) {

@@ -46,11 +46,13 @@ TEST(HealthBarImage, HealthMapsOntoSeventeenImages) {
 
 class HealthBars : public PlayerFixture {
 protected:
-    Vyk::HealthBar* MakeBar(bool withGraphics = true) {
+    Vyk::HealthBar* MakeBar(bool withGraphics = true, bool withTransform = true) {
         auto* bar = new Vyk::HealthBar();
         bar->live = 1;
         bar->type = ObjectType::HealthBar;
-        bar->components["transform"] = new Transform();
+        if (withTransform) {
+            bar->components["transform"] = new Transform();
+        }
         if (withGraphics) {
             level->graphicsManager->CreateComponent(bar)->textureName = "none.png";
         }
@@ -88,12 +90,45 @@ TEST_F(HealthBars, InitPlacesEachBarAndUpdateFollowsItsHealth) {
     EXPECT_EQ(GraphicsOf(remote)->textureName, "HUD_leaves_1.png");
 }
 
-TEST_F(HealthBars, ABarWithoutGraphicsIsNeitherPlacedNorUpdated) {
-    Vyk::HealthBar* bar = MakeBar(false);
+TEST_F(HealthBars, ABarWithoutATransformOrGraphicsIsNeitherPlacedNorUpdated) {
+    test.engine.network = new NetworkManager();
+    player->hp = 50;  // image 9, were either bar updated
+    test.engine.network->remoteHP = 50;
+    struct Case {
+        const char* name;
+        bool graphics, transform;
+    };
+    for (const Case& c : {Case{"no graphics", false, true}, Case{"no transform", true, false}}) {
+        for (bool remote : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (remote ? ", remote" : ", local"));
+            Vyk::HealthBar* bar = MakeBar(c.graphics, c.transform);
+            bar->Init(remote);
+            EXPECT_FALSE(bar->multiplayer);
+            bar->multiplayer = remote;  // the bar it would have been
+            bar->Update();
+            if (c.transform) {
+                const Transform& t = *bar->GetTransform();
+                EXPECT_EQ(t.xPosition, 0.0f);
+                EXPECT_EQ(t.yPosition, 0.0f);
+                EXPECT_EQ(t.xScale, Transform().xScale);
+                EXPECT_EQ(t.yScale, Transform().yScale);
+            }
+            if (c.graphics) {
+                EXPECT_EQ(GraphicsOf(bar)->textureName, "none.png");
+            }
+        }
+    }
+}
+
+TEST_F(HealthBars, TheRemoteBarShowsFullHealthUntilAnHPMessageArrives) {
+    // No "HP" from the peer yet: its health is taken as 100, image 16.
+    test.engine.network = new NetworkManager();
+    player->hp = 50;
+    Vyk::HealthBar* bar = MakeBar();
     bar->Init(true);
+    GraphicsOf(bar)->textureName = "none.png";
     bar->Update();
-    EXPECT_FALSE(bar->multiplayer);
-    EXPECT_EQ(bar->GetTransform()->xPosition, 0.0f);
+    EXPECT_EQ(GraphicsOf(bar)->textureName, "HUD_leaves_16.png");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Moving and aiming: the keys with friction and drift, the mouse aim, the
-// pad's sticks with their dead zones, and the pad's trigger on the beat.
+// pad's sticks with their dead zones and the top-speed clamps, and the pad's
+// trigger on the beat, sharing one volley a beat with the "Shoot" key.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <initializer_list>
 
+#include "input/Behaviours.h"
 #include "tests/gameplay/PlayerFixture.h"
 
 namespace {
@@ -30,6 +32,24 @@ protected:
     void Mouse(float x, float y) {
         level->inputManager->mouseX = x;
         level->inputManager->mouseY = y;
+    }
+    // One frame of play in its order: the bindings fire (the "Shoot" key if
+    // held), the level copies the beat into the player, the player steps.
+    void PlayFrame(int beat, bool shootKey) {
+        SetBeat(beat);
+        if (shootKey) {
+            std::string data = "PRIMARY";
+            behaviours::Shoot(nullptr, data);
+        }
+        player->beatCopy = beat;
+        Steps(1);
+    }
+    int Volleys() {
+        int n = 0;
+        for (const std::string& call : SoundCalls()) {
+            n += call == "PostEvent 0xF29A2210 101";  // the shot sound
+        }
+        return n;
     }
 };
 
@@ -181,6 +201,41 @@ TEST_F(Movement, TheLeftStickMovesTurnsAndDrifts) {
     ExpectNear(player->drift, {0, 0}, "below 0.75");
 }
 
+TEST_F(Movement, ThePadClampsSpeedAndDriftToTheTopSpeed) {
+    struct Case {
+        const char* name;
+        int16_t x, y;
+        Vector2 drift;  // before the step
+        Vector2 wantVelocity, wantDrift;
+    };
+    // A full diagonal is 24918/32768 on each axis once the dead zone is off:
+    // 7.528 long at the top speed, so it is cut to 7 along the diagonal.
+    const float diagonal = 7.0f / std::sqrt(2.0f);
+    const Case cases[] = {
+        {"full up-right", 32767, 32767, {}, {diagonal, diagonal}, {0, 0.3f}},
+        {"full down-left", -32768, -32768, {}, {-diagonal, -diagonal}, {0, -0.3f}},
+        // The drift grows by 0.3 a step and is cut to 7 along its own direction.
+        {"drift just under", 0, 32767, {0, 6.5f}, {0, 24918 * 7 / 32768.0f}, {0, 6.8f}},
+        {"drift over, one axis", 0, 32767, {0, 6.9f}, {0, 24918 * 7 / 32768.0f}, {0, 7}},
+        // (5.3, 5) is 7.2863 long.
+        {"drift over, both axes",
+         32767,
+         0,
+         {5, 5},
+         {24918 * 7 / 32768.0f, 0},
+         {5.09176f, 4.80354f}},
+    };
+    for (const Case& c : cases) {
+        Stick(c.x, c.y);
+        SetVelocity({});
+        player->drift = c.drift;
+        Steps(1);
+        ExpectNear(Velocity(), c.wantVelocity, c.name);
+        ExpectNear(player->drift, c.wantDrift, c.name);
+        EXPECT_LE(Velocity().Length(), 7.0f + 1e-4f) << c.name;
+    }
+}
+
 TEST_F(Movement, ThePadTriggerFiresOncePerBeatItSees) {
     // Right stick up, trigger pulled: aim up the screen.
     struct Frame {
@@ -211,6 +266,34 @@ TEST_F(Movement, ThePadTriggerFiresOncePerBeatItSees) {
     Steps(1);
     EXPECT_EQ(player->bullets.size(), 3u);
     EXPECT_FALSE(player->firedThisBeat);
+}
+
+TEST_F(Movement, TheShootKeyAndThePadTriggerShareOneVolleyABeat) {
+    // Blue lasers fire on every beat: each volley is one shot sound.
+    player->firstSlot = PowerUpColour::Blue;
+    player->UpdatePowerUpLook();
+    player->aim = Vector2(0, -1);
+    struct Step {
+        int beat;
+        bool key;
+        uint8_t trigger;
+        int volleys;  // so far
+    };
+    const Step frames[] = {
+        {1, true, 255, 1},                      // both on a new beat: one volley
+        {1, true, 255, 1},                      // the same beat again: none
+        {2, true, 255, 2},                      // the next beat: one more
+        {2, true, 255, 2}, {3, false, 255, 3},  // the pad alone
+        {3, true, 255, 3}, {4, true, 0, 4},     // the key alone
+        {5, true, 255, 5}, {6, false, 255, 6},
+    };
+    for (const Step& f : frames) {
+        Stick(0, 0, 0, 32767, f.trigger);
+        PlayFrame(f.beat, f.key);
+        EXPECT_EQ(Volleys(), f.volleys)
+            << "volleys so far, at beat " << f.beat << (f.key ? " with" : " without")
+            << " the key, trigger " << int(f.trigger);
+    }
 }
 
 }  // namespace

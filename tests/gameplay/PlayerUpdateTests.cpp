@@ -1,5 +1,6 @@
 // The player's frame: fixed steps, regeneration and its "HP" sends, damage,
-// the hit blink and immunity, death and its bounded fireworks, and what
+// the blink after a hit and of a new player, immunity, death (with and
+// without a "Death" sequence) and its bounded fireworks, PlayPoop, and what
 // goes with the player when it is destroyed.
 #include <gtest/gtest.h>
 
@@ -152,29 +153,63 @@ TEST_F(PlayerUpdate, AHitCostsHealthASlotAClapAndTheLight) {
 }
 
 TEST_F(PlayerUpdate, BlinkOneStepInFourForEightHundredMillisecondsThenImmunityEnds) {
-    // As the player-enemy collision leaves it.
-    PlayerPhysics().immune = true;
-    player->hitClock.Restart();
-    player->blinkCounter = 0;
-    std::vector<int> blinks;
-    int lastImmune = 0;
-    for (int step = 1; step <= 60; ++step) {
-        Steps(1);
-        if (PlayerGraphics().textureName == "Alpha.png") {
-            blinks.push_back(step);
+    // After a hit, and for a player just made: both start the blink clock.
+    for (bool newPlayer : {false, true}) {
+        SCOPED_TRACE(newPlayer ? "a new player" : "after a hit");
+        Vyk::Player* blinking = player;
+        if (newPlayer) {
+            blinking = dynamic_cast<Vyk::Player*>(CreateObject("Player"));
+            ASSERT_NE(blinking, nullptr);
+        } else {
+            // As the player-enemy collision leaves it.
+            PlayerPhysics().immune = true;
+            player->hitClock.Restart();
+            player->blinkCounter = 0;
         }
-        if (PlayerPhysics().immune) {
-            lastImmune = step;
+        GraphicsComponent& graphics = *GraphicsOf(blinking);
+        PhysicsComponent& physics = *PhysicsOf(blinking);
+        std::vector<int> blinks;
+        int lastImmune = 0;
+        for (int step = 1; step <= 60; ++step) {
+            clock.counter += step % 3 == 0 ? 16666 : 16667;
+            clock.ms += step % 3 == 0 ? 16 : 17;
+            blinking->Update();
+            if (graphics.textureName == "Alpha.png") {
+                blinks.push_back(step);
+            }
+            if (physics.immune) {
+                lastImmune = step;
+            }
+        }
+        // 48 steps of 1/60 s are the 800 ms.
+        std::vector<int> expected;
+        for (int step = 4; step <= 48; step += 4) {
+            expected.push_back(step);
+        }
+        EXPECT_EQ(blinks, expected);
+        EXPECT_EQ(lastImmune, newPlayer ? 0 : 48);
+        EXPECT_EQ(graphics.textureName, "Player_Default.png");
+        if (newPlayer) {
+            delete blinking;
+            test.engine.player = player;
         }
     }
-    // 48 steps of 1/60 s are the 800 ms.
-    std::vector<int> expected;
-    for (int step = 4; step <= 48; step += 4) {
-        expected.push_back(step);
-    }
-    EXPECT_EQ(blinks, expected);
-    EXPECT_EQ(lastImmune, 48);
-    EXPECT_EQ(PlayerGraphics().textureName, "Player_Default.png");
+}
+
+TEST_F(PlayerUpdate, PlayPoopShowsTheTextureWholeWithoutForcingALoop) {
+    PlayerGraphics().animation->Play("Death", false);
+    ASSERT_EQ(SequenceOf(player), "Death");
+    player->PlayPoop();
+    EXPECT_EQ(SequenceOf(player), "Poop");
+    // The content's "Poop" does not loop, and nothing forces it to.
+    ASSERT_FALSE(PlayerGraphics().animation->currentSequence->loop);
+    EXPECT_FALSE(PlayerGraphics().animation->loop);
+
+    // Without a graphics component there is nothing to play.
+    Vyk::Component* graphics = player->GetComponent("graphics");
+    player->components.erase("graphics");
+    player->PlayPoop();
+    player->components["graphics"] = graphics;
 }
 
 TEST_F(PlayerUpdate, DeathPlaysHidesTheSceneAndSetsTheDeathMusicInOrder) {
@@ -255,6 +290,57 @@ TEST_F(PlayerUpdate, DeathFireworksStayBoundedAndTheDeathAnimationFinishes) {
     EXPECT_EQ(most, 40u);
     EXPECT_GT(finishedAt, 0);
     EXPECT_LT(finishedAt, 60);  // well inside a second: the game over waits on it
+}
+
+TEST_F(PlayerUpdate, WithoutADeathSequenceEveryLaterUpdateDiesAgain) {
+    // A set with no "Death": the update knows the dying state only by that
+    // name, so it never makes fireworks and repeats the death instead.
+    content.Write("Assets/Animations/Deathless.txt",
+                  "Deathless 1\nPoop 0 1000 1 64 64 1 1 Assets/Art/Player_Default.png\n");
+    ASSERT_EQ(gAnimationManager.Load("Assets/Animations/Deathless.txt", ""), 0);
+    PlayerGraphics().animation->SetAnimation("Deathless");
+    ASSERT_EQ(SequenceOf(player), "Poop");
+    GameObject* enemy = AddEnemy();
+    player->hp = 1.0f;
+    player->damageTaken = 5.0f;
+    Steps(1);
+    EXPECT_EQ(SoundCalls(), (std::vector<std::string>{kClap, kDeathState, kGong}));
+    EXPECT_TRUE(GraphicsOf(enemy)->IsDisabled());
+
+    for (int frame = 1; frame <= 3; ++frame) {
+        SCOPED_TRACE("update " + std::to_string(frame) + " after the death");
+        soundkit::testing::ClearCalls();
+        GraphicsOf(enemy)->Enable();
+        Frame(frame);  // however many steps are due, the death ends the update
+        EXPECT_EQ(SoundCalls(), (std::vector<std::string>{kDeathState, kGong}));
+        EXPECT_TRUE(GraphicsOf(enemy)->IsDisabled());
+        EXPECT_TRUE(player->explosions.empty());
+        EXPECT_EQ(SequenceOf(player), "Poop");
+    }
+}
+
+TEST_F(PlayerUpdate, NoNewPairOfFireworksWhileFortyOrMoreExplosionsLive) {
+    player->hp = 1.0f;
+    player->damageTaken = 5.0f;
+    Steps(1);
+    ASSERT_EQ(SequenceOf(player), "Death");
+    struct Case {
+        size_t live;   // before a dying step
+        size_t after;  // after it
+    };
+    // Bomb bursts leave odd counts as well as even ones.
+    const Case cases[] = {{0, 2}, {37, 39}, {38, 40}, {39, 41}, {40, 40}, {41, 41}, {45, 45}};
+    for (const Case& c : cases) {
+        for (Vyk::Explosion* e : player->explosions) {
+            delete e;
+        }
+        player->explosions.clear();
+        while (player->explosions.size() < c.live) {
+            player->explosions.push_back(Vyk::CreateExplosion(0.0f, 10, 10, 70, 70));
+        }
+        Steps(1);
+        EXPECT_EQ(player->explosions.size(), c.after) << c.live << " live before the step";
+    }
 }
 
 TEST_F(PlayerUpdate, DestroyingThePlayerFreesItsShots) {

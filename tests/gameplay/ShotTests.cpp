@@ -65,47 +65,85 @@ protected:
     }
 };
 
+// How far apart two sprite rotations are, in degrees, across 0/360.
+double AngleGap(double a, double b) {
+    return std::fabs(std::remainder(a - b, 360.0));
+}
+
 TEST_F(Shots, EachSlotPairFiresItsPattern) {
-    using K = std::vector<int>;
     const int S = BulletKind::Single, Bo = BulletKind::Bomb, Sp = BulletKind::Spread,
               L = BulletKind::Laser;
+    // Aimed along +x, a bullet turned by phi degrees in the aim frame (y down
+    // the screen) heads -phi anticlockwise: its sprite rotation.
+    struct Shot {
+        int kind;
+        float rotation;
+        int lifetime;
+    };
+    using Shots = std::vector<Shot>;
     struct Case {
         int first, second;
-        K kinds;
+        Shots shots;
         int sounds;
+        bool fromEdge;  // from the player's edge along the aim, else its centre
     };
+    const Shots bombFan = {{Bo, 10, 50}, {Bo, 0, 50}, {Bo, 350, 50}};  // -10, 0, +10
+    const Shots laserBombs = {{Bo, 0, 50}, {Bo, 0, 50}};
+    const Shots laserFan = {{L, 5, 200}, {L, 5, 200},   {L, 0, 200},
+                            {L, 0, 200}, {L, 355, 200}, {L, 355, 200}};  // -5, 0, +5 in pairs
     const Case cases[] = {
-        {0, 0, {S}, 1},
-        {0, 1, {}, 0},  // an empty first slot with a full second: never arises
-        {0, 2, {}, 0},
-        {0, 3, {}, 0},
-        {1, 0, {Bo}, 1},
-        {1, 1, {Bo}, 1},
-        {1, 2, {Bo, Bo, Bo}, 1},
-        {1, 3, {Bo, Bo}, 2},  // the laser bombs are heard once each
-        {2, 0, {Sp, Sp, Sp}, 1},
-        {2, 1, {Bo, Bo, Bo}, 1},
-        {2, 2, {Sp, Sp, Sp, Sp, Sp, Sp}, 1},
-        {2, 3, {L, L, L, L, L, L}, 1},
-        {3, 0, {L, L}, 1},
-        {3, 1, {Bo, Bo}, 2},
-        {3, 2, {L, L, L, L, L, L}, 1},
-        {3, 3, {L, L, L, L}, 1},
-        {4, 0, {}, 0},  // outside the colours
-        {1, -1, {}, 0},
+        {0, 0, {{S, 0, 200}}, 1, false},
+        {0, 1, {}, 0, false},  // an empty first slot with a full second: never arises
+        {0, 2, {}, 0, false},
+        {0, 3, {}, 0, false},
+        {1, 0, {{Bo, 0, 50}}, 1, true},
+        {1, 1, {{Bo, 0, 50}}, 1, true},
+        {1, 2, bombFan, 1, true},
+        {1, 3, laserBombs, 2, true},  // the laser bombs are heard once each
+        // -10, -3.5 and +3 degrees.
+        {2, 0, {{Sp, 10, 200}, {Sp, 3.5f, 200}, {Sp, 357, 200}}, 1, true},
+        {2, 1, bombFan, 1, true},
+        // -10 in steps of 4 up to +10.
+        {2,
+         2,
+         {{Sp, 10, 200},
+          {Sp, 6, 200},
+          {Sp, 2, 200},
+          {Sp, 358, 200},
+          {Sp, 354, 200},
+          {Sp, 350, 200}},
+         1,
+         true},
+        {2, 3, laserFan, 1, true},
+        {3, 0, {{L, 0, 200}, {L, 0, 200}}, 1, true},
+        {3, 1, laserBombs, 2, true},
+        {3, 2, laserFan, 1, true},
+        {3, 3, {{L, 0, 200}, {L, 0, 200}, {L, 0, 200}, {L, 0, 200}}, 1, true},
+        {4, 0, {}, 0, false},  // outside the colours
+        {1, -1, {}, 0, false},
     };
     SetBeat(1);  // odd and the first of four: every beat rule allows it
     for (const Case& c : cases) {
         ClearShots();
         Hold(c.first, c.second);
+        player->aim = Vector2(1, 0);
         player->Shoot();
-        K kinds;
-        for (Vyk::Bullet* b : Fired()) {
-            kinds.push_back(b->kind);
+        SCOPED_TRACE("slots " + std::to_string(c.first) + "," + std::to_string(c.second));
+        EXPECT_EQ(ShotSounds(), c.sounds);
+        EXPECT_EQ(player->firedThisBeat, !c.shots.empty());
+        ASSERT_EQ(player->bullets.size(), c.shots.size());
+        for (size_t i = 0; i < c.shots.size(); ++i) {
+            const Vyk::Bullet* b = Fired()[i];
+            const Shot& want = c.shots[i];
+            EXPECT_EQ(b->kind, want.kind) << "bullet " << i;
+            EXPECT_LT(AngleGap(b->GetTransform()->rotation, want.rotation), 1e-3)
+                << "bullet " << i << " turned " << b->GetTransform()->rotation << ", not "
+                << want.rotation;
+            EXPECT_EQ(b->lifetime, want.lifetime) << "bullet " << i;
+            // The player is 24 wide each side of (512, 384).
+            EXPECT_EQ(b->GetTransform()->xPosition, c.fromEdge ? 536.0f : 512.0f) << "bullet " << i;
+            EXPECT_EQ(b->GetTransform()->yPosition, 384.0f) << "bullet " << i;
         }
-        EXPECT_EQ(kinds, c.kinds) << c.first << "," << c.second;
-        EXPECT_EQ(ShotSounds(), c.sounds) << c.first << "," << c.second;
-        EXPECT_EQ(player->firedThisBeat, !c.kinds.empty()) << c.first << "," << c.second;
     }
 }
 
@@ -271,31 +309,50 @@ TEST_F(Shots, WeavingBulletsWeaveInMirrorPairsAboutTheCentreLine) {
     }
 }
 
-TEST_F(Shots, WithoutAUsableArchetypeOrATransformNoBulletIsMade) {
+TEST_F(Shots, WithoutAUsableArchetypeOrATransformNoBulletIsMadeButTheShotIsHeard) {
+    // A skipped bullet still counts as the beat's volley: the flag is set
+    // and the shot sound posted as if it had left.
+    struct Case {
+        const char* name;
+        bool plainArchetype, noArchetype, noTransform;
+    };
+    const Case cases[] = {
+        {"a plain \"Bullet\" archetype", true, false, false},
+        {"no \"Bullet\" archetype", false, true, false},
+        {"a player without a transform", false, false, true},
+    };
     SetBeat(1);
+    GameObject* bullet = level->archetypes.at("Bullet");
+    level->archetypes.erase("Bullet");
     // A "Bullet" that is a plain object is never treated as a bullet.
-    auto* plain = new GameObject();
-    plain->name = "Bullet";
-    plain->components["transform"] = new Transform();
-    SetArchetype("Bullet", plain);
-    const size_t objects = test.engine.registry->objects.size();
-    player->FireSingle();
-    EXPECT_TRUE(player->bullets.empty());
-    EXPECT_EQ(test.engine.registry->objects.size(), objects);
-    EXPECT_TRUE(player->firedThisBeat);
-
-    ClearShots();
-    SetArchetype("Bullet", nullptr);
-    player->FireSpreadLaser();
-    EXPECT_TRUE(player->bullets.empty());
-
-    ClearShots();
-    Vyk::Component* transform = player->GetComponent("transform");
-    player->components.erase("transform");
-    player->FireLaser(-1, 2);
-    EXPECT_TRUE(player->bullets.empty());
-    EXPECT_TRUE(player->firedThisBeat);
-    player->components["transform"] = transform;
+    GameObject plain;
+    plain.name = "Bullet";
+    plain.components["transform"] = new Transform();
+    for (const Case& c : cases) {
+        for (const auto& [pattern, fire] : Patterns()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + pattern);
+            ClearShots();
+            if (!c.noArchetype) {
+                level->archetypes["Bullet"] = c.plainArchetype ? &plain : bullet;
+            }
+            Vyk::Component* transform = player->GetComponent("transform");
+            if (c.noTransform) {
+                player->components.erase("transform");
+            }
+            const size_t objects = test.engine.registry->objects.size();
+            fire();
+            if (c.noTransform) {
+                player->components["transform"] = transform;
+            }
+            level->archetypes.erase("Bullet");
+            EXPECT_TRUE(player->bullets.empty());
+            EXPECT_EQ(test.engine.registry->objects.size(), objects);
+            EXPECT_TRUE(player->firedThisBeat);
+            // The laser bombs are heard once each.
+            EXPECT_EQ(ShotSounds(), std::string(pattern) == "laser bomb" ? 2 : 1);
+        }
+    }
+    level->archetypes["Bullet"] = bullet;
 }
 
 }  // namespace

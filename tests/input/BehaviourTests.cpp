@@ -79,6 +79,7 @@ TEST_F(BehaviourTest, ShootGate) {
         float hp;
         int beat, beatCopy;
         bool fires;
+        int volleyBeat = -1;  // the beat whose volley was already asked for
     };
     const Case cases[] = {
         {"PRIMARY", GameState::Running, 100, 1, 0, true},
@@ -92,6 +93,9 @@ TEST_F(BehaviourTest, ShootGate) {
         {"PRIMARY", GameState::Running, 0.01f, 1, 0, true},
         {"PRIMARY", GameState::Running, 100, 3, 3, false},
         {"PRIMARY", GameState::Running, 100, 0, 5, true},  // any change of beat counts
+        // The pad's trigger already took this beat's volley.
+        {"PRIMARY", GameState::Running, 100, 1, 0, false, 1},
+        {"PRIMARY", GameState::Running, 100, 2, 0, true, 1},
     };
     auto* player = new Vyk::Player();
     engine().player = player;
@@ -100,6 +104,7 @@ TEST_F(BehaviourTest, ShootGate) {
         player->hp = c.hp;
         player->beatCopy = c.beatCopy;
         engine().audio->beatCount = c.beat;
+        player->volleyBeat = c.volleyBeat;
         player->firedThisBeat = true;  // cleared just before the shot
         std::string data = c.data;
         behaviours::Shoot(nullptr, data);
