@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/soundkit/BankReader.h"
+#include "tests/support/FuzzRequire.h"
 #include "tests/support/FuzzTally.h"
 
 namespace {
@@ -19,12 +20,6 @@ namespace {
 using namespace soundkit;
 
 constexpr StateGroupId kMusicStateGroup = 0xA5DCD485;  // from the game's Init.bnk
-
-void Require(bool ok) {
-    if (!ok) {
-        std::abort();
-    }
-}
 
 bool StandInMedia(const std::string& file, Media& out) {
     if (file.rfind("missing", 0) == 0) {
@@ -38,42 +33,43 @@ bool StandInMedia(const std::string& file, Media& out) {
 }
 
 void CheckLoaded(const BankData& bank, const std::vector<StateGroupId>& known) {
-    Require(!bank.name.empty());
-    Require(bank.stateGroups.size() <= kMaxStateGroups && bank.media.size() <= kMaxBankMedia &&
-            bank.music.size() <= kMaxBankMusic && bank.events.size() <= kMaxBankEvents);
+    FUZZ_REQUIRE(!bank.name.empty());
+    FUZZ_REQUIRE(bank.stateGroups.size() <= kMaxStateGroups && bank.media.size() <= kMaxBankMedia &&
+                 bank.music.size() <= kMaxBankMusic && bank.events.size() <= kMaxBankEvents);
     for (const StateGroup& group : bank.stateGroups) {
-        Require(group.id != 0 && group.states.size() <= kMaxStates &&
-                group.states.size() == group.stateNames.size());
+        FUZZ_REQUIRE(group.id != 0 && group.states.size() <= kMaxStates &&
+                     group.states.size() == group.stateNames.size());
     }
     for (const auto& media : bank.media) {
-        Require(media && !media->samples.empty());
+        FUZZ_REQUIRE(media && !media->samples.empty());
     }
     for (const auto& music : bank.music) {
-        Require(music && music->tempo > 0 && music->beatsPerBar > 0);
+        FUZZ_REQUIRE(music && music->tempo > 0 && music->beatsPerBar > 0);
         const bool groupKnown =
             std::find(known.begin(), known.end(), music->stateGroup) != known.end() ||
             std::any_of(bank.stateGroups.begin(), bank.stateGroups.end(),
                         [&](const StateGroup& g) { return g.id == music->stateGroup; });
-        Require(groupKnown);
-        Require(!music->segments.empty() && music->segments.size() <= kMaxSegments);
+        FUZZ_REQUIRE(groupKnown);
+        FUZZ_REQUIRE(!music->segments.empty() && music->segments.size() <= kMaxSegments);
         for (const MusicSegment& segment : music->segments) {
-            Require(segment.media && segment.beats > 0 && segment.beats % music->beatsPerBar == 0);
+            FUZZ_REQUIRE(segment.media && segment.beats > 0 &&
+                         segment.beats % music->beatsPerBar == 0);
         }
     }
     for (const auto& event : bank.events) {
-        Require(event && event->id != 0 && event->actions.size() <= kMaxActions);
+        FUZZ_REQUIRE(event && event->id != 0 && event->actions.size() <= kMaxActions);
         for (const Action& action : event->actions) {
-            Require(action.volume >= 0.0f && action.volume <= 4.0f);
-            Require((action.kind == Action::Kind::PlaySound) == (action.media != nullptr));
-            Require((action.kind == Action::Kind::PlayMusic) == (action.music != nullptr));
+            FUZZ_REQUIRE(action.volume >= 0.0f && action.volume <= 4.0f);
+            FUZZ_REQUIRE((action.kind == Action::Kind::PlaySound) == (action.media != nullptr));
+            FUZZ_REQUIRE((action.kind == Action::Kind::PlayMusic) == (action.music != nullptr));
         }
     }
 }
 
 // A bank that did not load is left empty.
 void CheckFailed(const BankData& bank) {
-    Require(bank.name.empty() && bank.stateGroups.empty() && bank.media.empty() &&
-            bank.music.empty() && bank.events.empty());
+    FUZZ_REQUIRE(bank.name.empty() && bank.stateGroups.empty() && bank.media.empty() &&
+                 bank.music.empty() && bank.events.empty());
 }
 
 // The reader's faults before any element handler runs.
@@ -96,11 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string error;
         const bool loaded = ReadBank(text, StandInMedia, known, bank, &error);
         if (loaded) {
-            Require(error.empty());
+            FUZZ_REQUIRE(error.empty());
             CheckLoaded(bank, known);
             fuzz::Reached("bank loaded");
         } else {
-            Require(!error.empty());
+            FUZZ_REQUIRE(!error.empty());
             CheckFailed(bank);
         }
         if (loaded || error != "not XML") {
@@ -111,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         // Without a place for the reason, the answer is the same.
         BankData again;
-        Require(ReadBank(text, StandInMedia, known, again) == loaded);
+        FUZZ_REQUIRE(ReadBank(text, StandInMedia, known, again) == loaded);
     }
     return 0;
 }

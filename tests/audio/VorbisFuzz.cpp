@@ -4,10 +4,10 @@
 // number in [-1, 1].
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
 #include "platform/soundkit/Codec.h"
+#include "tests/support/FuzzRequire.h"
 #include "tests/support/FuzzTally.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -19,13 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     fuzz::Reached("decoded");
-    bool ok = media.sampleRate >= kMinMediaRate && media.sampleRate <= kMaxMediaRate &&
-              !media.samples.empty() && media.samples.size() <= kMaxMediaSamples;
+    FUZZ_REQUIRE(media.sampleRate >= kMinMediaRate && media.sampleRate <= kMaxMediaRate);
+    FUZZ_REQUIRE(!media.samples.empty() && media.samples.size() <= kMaxMediaSamples);
     for (float v : media.samples) {
-        ok = ok && v >= -1.0f && v <= 1.0f;  // false for NaN too
-    }
-    if (!ok) {
-        std::abort();
+        FUZZ_REQUIRE(v >= -1.0f && v <= 1.0f);  // false for NaN too
     }
     return 0;
 }

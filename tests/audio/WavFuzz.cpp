@@ -3,10 +3,10 @@
 // least one sample and no more than the cap, every sample in [-1, 1].
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
 #include "platform/soundkit/Codec.h"
+#include "tests/support/FuzzRequire.h"
 #include "tests/support/FuzzTally.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -18,14 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     fuzz::Reached("decoded");
-    bool ok = media.sampleRate >= kMinMediaRate && media.sampleRate <= kMaxMediaRate &&
-              !media.samples.empty() && media.samples.size() <= kMaxMediaSamples &&
-              media.samples.size() * 2 <= size;
+    FUZZ_REQUIRE(media.sampleRate >= kMinMediaRate && media.sampleRate <= kMaxMediaRate);
+    FUZZ_REQUIRE(!media.samples.empty() && media.samples.size() <= kMaxMediaSamples);
+    FUZZ_REQUIRE(media.samples.size() * 2 <= size);
     for (float v : media.samples) {
-        ok = ok && v >= -1.0f && v <= 1.0f;
-    }
-    if (!ok) {
-        std::abort();
+        FUZZ_REQUIRE(v >= -1.0f && v <= 1.0f);
     }
     return 0;
 }

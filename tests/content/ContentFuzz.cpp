@@ -42,6 +42,7 @@
 #include "input/InputComponent.h"
 #include "input/InputManager.h"
 #include "platform/gl/EffectFile.h"
+#include "tests/support/FuzzRequire.h"
 #include "tests/support/FuzzTally.h"
 #include "tests/support/TestContent.h"
 #include "tests/support/TestEngine.h"
@@ -54,12 +55,6 @@ using Vyk::Core::Level;
 constexpr const char* kInput = "Assets/Fuzz/input.xml";
 constexpr const char* kInputNoExtension = "Assets/Fuzz/input";
 constexpr const char* kInputAsList = "Fuzz/input.xml";  // lists are under Assets/
-
-void Require(bool ok) {
-    if (!ok) {
-        std::abort();
-    }
-}
 
 class Content {
 public:
@@ -85,7 +80,7 @@ public:
         AddDefaultTexture();
         game = NewLevel(LevelIndex::Playing, "fuzzgame");
         game->Load();
-        Require(!game->archetypes.empty());
+        FUZZ_REQUIRE(!game->archetypes.empty());
         loaded = NewLevel(LevelIndex::Menu, "fuzz");
         archetypes = NewLevel(LevelIndex::Intro, "fuzzarchetypes");
         test.engine.currentLevel = LevelIndex::Intro;
@@ -190,8 +185,8 @@ void ReadAsDataAndBindings() {
     Vyk::Input::InputComponent input;
     Vyk::Input::InputComponent::LoadInputArchetype(&input, kInputNoExtension);
     for (const InputBinding& binding : input.bindings) {
-        Require(binding.code == InputCode::Unset ||
-                (binding.code >= 0 && binding.code < InputCode::TableSize));
+        FUZZ_REQUIRE(binding.code == InputCode::Unset ||
+                     (binding.code >= 0 && binding.code < InputCode::TableSize));
         fuzz::Reached("binding read");
     }
 }
@@ -218,34 +213,35 @@ void ReadAsLists(Content& c) {
 void ReadAsAnimationSet() {
     Animation set;
     if (set.Load(kInput) != 0) {
-        Require(set.sequences.empty());
+        FUZZ_REQUIRE(set.sequences.empty());
         return;
     }
     fuzz::Reached("animation set loaded");
-    Require(set.sequences.count(set.GetDefaultSequenceName()) == 1);
+    FUZZ_REQUIRE(set.sequences.count(set.GetDefaultSequenceName()) == 1);
     for (const auto& [name, s] : set.sequences) {
-        Require(s.name == name && s.frameCount > 0 && s.framesPerRow > 0 && s.textureCount > 0 &&
-                s.frames.size() == s.frameCount && s.msPerFrame == s.duration / s.frameCount);
+        FUZZ_REQUIRE(s.name == name && s.frameCount > 0 && s.framesPerRow > 0 &&
+                     s.textureCount > 0 && s.frames.size() == s.frameCount &&
+                     s.msPerFrame == s.duration / s.frameCount);
     }
-    Require(set.FindSequence("no such sequence") == &set.sequences.begin()->second);
+    FUZZ_REQUIRE(set.FindSequence("no such sequence") == &set.sequences.begin()->second);
 }
 
 void ReadAsEffect(const std::string& text) {
     gl::EffectSource effect;
     std::string error;
     if (!gl::ParseEffect(text, effect, error)) {
-        Require(!error.empty());
+        FUZZ_REQUIRE(!error.empty());
         return;
     }
     fuzz::Reached("effect read");
-    Require(!effect.techniques.empty());
+    FUZZ_REQUIRE(!effect.techniques.empty());
     for (const gl::EffectTechniqueSource& technique : effect.techniques) {
-        Require(!technique.passes.empty());
+        FUZZ_REQUIRE(!technique.passes.empty());
         for (const gl::EffectPassSource& pass : technique.passes) {
-            Require(!pass.vertex.empty() && !pass.fragment.empty());
+            FUZZ_REQUIRE(!pass.vertex.empty() && !pass.fragment.empty());
             const gl::SpecialisedValues values(pass.specialised.size(), 1);
-            Require(!gl::VertexShaderText(pass, values).empty());
-            Require(!gl::FragmentShaderText(pass).empty());
+            FUZZ_REQUIRE(!gl::VertexShaderText(pass, values).empty());
+            FUZZ_REQUIRE(!gl::FragmentShaderText(pass).empty());
             (void)gl::DeclaredUniforms(pass.vertex);
             (void)gl::DeclaredUniforms(pass.fragment);
         }

@@ -18,17 +18,12 @@
 #include "network/Message.h"
 #include "network/Packet.h"
 #include "network/WireFormat.h"
+#include "tests/support/FuzzRequire.h"
 #include "tests/support/FuzzTally.h"
 
 namespace {
 
 using Item = std::variant<int32_t, uint32_t, std::string>;  // int, float bits, string
-
-void Require(bool ok) {
-    if (!ok) {
-        std::abort();
-    }
-}
 
 bool SameBytes(const Message& a, const uint8_t* bytes, int32_t size) {
     return a.GetSize() == size && std::memcmp(a.GetBuffer(), bytes, static_cast<size_t>(size)) == 0;
@@ -80,7 +75,9 @@ Message Rebuild(const Message& received, const std::vector<Item>& items) {
         } else {
             built.WriteString(std::get<std::string>(item));
         }
-        Require(built.GetBuffer()[built.GetSize()] == Message::kEndMark);
+        // The capacity always leaves room for the end mark behind the items.
+        FUZZ_REQUIRE(built.GetSize() < built.GetCapacity() &&
+                     built.GetBuffer()[built.GetSize()] == Message::kEndMark);
     }
     return built;
 }
@@ -89,12 +86,12 @@ Message Rebuild(const Message& received, const std::vector<Item>& items) {
 // end byte was sent one zero byte longer.
 void RequireReadBack(Packet& packet, const Message& sent) {
     Message got;
-    Require(packet.ReadNext(got));
+    FUZZ_REQUIRE(packet.ReadNext(got));
     const int32_t size = sent.GetSize();
     const bool padded = (size & 0xFF) == Packet::kEndByte;
-    Require(got.GetSize() == (padded ? size + 1 : size));
-    Require(std::memcmp(got.GetBuffer(), sent.GetBuffer(), static_cast<size_t>(size)) == 0);
-    Require(!padded || got.GetBuffer()[size] == 0);
+    FUZZ_REQUIRE(got.GetSize() == (padded ? size + 1 : size));
+    FUZZ_REQUIRE(std::memcmp(got.GetBuffer(), sent.GetBuffer(), static_cast<size_t>(size)) == 0);
+    FUZZ_REQUIRE(!padded || got.GetBuffer()[size] == 0);
 }
 
 }  // namespace
@@ -120,10 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize) {
     int count = 0;
     while (packet.ReadNext(message)) {
         fuzz::Reached("message read");
-        Require(++count <= Packet::kMaxMessagesPerDatagram);
-        Require(message.GetSize() <= static_cast<int32_t>(size));
+        FUZZ_REQUIRE(++count <= Packet::kMaxMessagesPerDatagram);
+        FUZZ_REQUIRE(message.GetSize() <= static_cast<int32_t>(size));
         const std::string name = message.GetName();
-        Require(name.size() + Message::kMinimumSize <= static_cast<size_t>(message.GetSize()));
+        FUZZ_REQUIRE(name.size() + Message::kMinimumSize <= static_cast<size_t>(message.GetSize()));
 
         Message reader(message);
         const std::vector<Item> items = ReadItems(reader, data, size, count);
@@ -133,31 +130,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize) {
         // The rebuilt message is the received one up to the last item read,
         // but for the reserved word, which every writer sends as 0.
         const Message built = Rebuild(message, items);
-        Require(built.GetSize() <= message.GetSize());
-        Require(std::memcmp(built.GetBuffer(), message.GetBuffer(), 4) == 0);
-        Require(wire::GetInt32(built.GetBuffer() + 4) == 0);
+        FUZZ_REQUIRE(built.GetSize() <= message.GetSize());
+        FUZZ_REQUIRE(std::memcmp(built.GetBuffer(), message.GetBuffer(), 4) == 0);
+        FUZZ_REQUIRE(wire::GetInt32(built.GetBuffer() + 4) == 0);
         const size_t rest = static_cast<size_t>(built.GetSize()) - 8;
-        Require(std::memcmp(built.GetBuffer() + 8, message.GetBuffer() + 8, rest) == 0);
+        FUZZ_REQUIRE(std::memcmp(built.GetBuffer() + 8, message.GetBuffer() + 8, rest) == 0);
 
         Packet out;
         out.Append(built);
         out.Append(message);
         Packet back;
-        Require(back.FromBuffer(out.Data(), out.WireSize()));
+        FUZZ_REQUIRE(back.FromBuffer(out.Data(), out.WireSize()));
         RequireReadBack(back, built);
         RequireReadBack(back, message);
         Message none;
-        Require(!back.ReadNext(none));
+        FUZZ_REQUIRE(!back.ReadNext(none));
 
-        // Writing after reading, copying and assigning a received message.
+        // Writing after reading, copying and assigning a received message,
+        // whose buffer is exactly full: each write must make room for the
+        // end mark too.
         Message copy(reader);
         copy.WriteString("tail");
+        FUZZ_REQUIRE(copy.GetSize() < copy.GetCapacity());
         copy.WriteInt(count);
+        FUZZ_REQUIRE(copy.GetSize() < copy.GetCapacity());
         Message& alias = copy;
         copy = alias;
-        Require(copy.GetBuffer()[copy.GetSize()] == Message::kEndMark);
+        FUZZ_REQUIRE(copy.GetBuffer()[copy.GetSize()] == Message::kEndMark);
         reader = copy;
-        Require(SameBytes(reader, copy.GetBuffer(), copy.GetSize()));
+        FUZZ_REQUIRE(SameBytes(reader, copy.GetBuffer(), copy.GetSize()));
     }
     return 0;
 }

@@ -5,7 +5,8 @@
 
 - tests/audio/seeds/bank/: banks that between them hold every element and
   every action of the bank format, in the form tools/audio/make_audio.py
-  writes the game's own banks (those two are seeds too, where they stand);
+  writes the game's own banks (those two are seeds too, where they stand),
+  and banks one past the reader's caps;
 - tests/audio/seeds/wav/: each WAV layout the decoder takes (mono, stereo,
   the rate limits, a longer format chunk, chunks before and after the data,
   an odd-sized chunk and its pad byte) and one of each it refuses;
@@ -171,6 +172,33 @@ def bank_seeds():
     }
 
 
+def cap_seeds():
+    """One past each cap the reader keeps (all but the event cap, whose bank
+    would dwarf the others): such a bank fails whole."""
+    group = "0x%08X" % make_audio.STATE_GROUP
+    head = '<?xml version="1.0" encoding="UTF-8"?>\n'
+
+    def bank(name, body):
+        return head + '<SoundBank format="1" name="%s">%s</SoundBank>\n' % (name, body)
+
+    media = '<Media name="m" file="m.ogg"/>'
+    return {
+        "cap_state_groups.bnk": bank("Caps", "".join(
+            '<StateGroup id="%d"/>' % (i + 1) for i in range(65))),
+        "cap_states.bnk": bank("Caps", '<StateGroup id="1">%s</StateGroup>' % "".join(
+            '<State id="%d"/>' % (i + 1) for i in range(65))),
+        "cap_media.bnk": bank("Caps", "".join(
+            '<Media name="m%d" file="m.ogg"/>' % i for i in range(257))),
+        "cap_music.bnk": bank("Caps", media + "".join(
+            '<Music name="t%d" tempo="60" beatsPerBar="1" stateGroup="%s">'
+            '<Segment media="m" beats="1"/></Music>' % (i, group) for i in range(17))),
+        "cap_segments.bnk": bank("Caps", media + (
+            '<Music name="t" tempo="60" beatsPerBar="1" stateGroup="%s">%s</Music>'
+            % (group, '<Segment media="m" beats="1"/>' * 17))),
+        "cap_actions.bnk": bank("Caps", '<Event id="1">%s</Event>' % ("<Stop/>" * 17)),
+    }
+
+
 def write_all(folder, files):
     path = os.path.join(SEEDS, folder)
     shutil.rmtree(path, ignore_errors=True)
@@ -186,7 +214,7 @@ def main():
     if shutil.which("oggenc") is None:
         sys.exit("oggenc not found: apt-get install vorbis-tools")
     sound = make_audio.normalise(make_audio.woodblock(), 0.9)
-    write_all("bank", bank_seeds())
+    write_all("bank", {**bank_seeds(), **cap_seeds()})
     write_all("wav", wav_seeds(sound))
     with tempfile.TemporaryDirectory() as workdir:
         write_all("vorbis", vorbis_seeds(sound, workdir))
