@@ -32,30 +32,59 @@ function(quillfen_test name)
     endif()
 endfunction()
 
-# quillfen_fuzz(<name> SOURCES ... [SECONDS n])
-# A fuzz target defining LLVMFuzzerTestOneInput. In the fuzz build it is a
-# libFuzzer binary run for SECONDS; in every other build (except TSan) it is
-# linked with a driver that feeds it a bounded stream of random inputs, so the
-# normal and ASan runs exercise it too.
+# quillfen_fuzz(<name> SOURCES ... [SECONDS n] [RUNS n] [DICT file] [SEEDS dir...]
+#               [GAME_SEEDS path...] [LIBS ...])
+# A fuzz target defining LLVMFuzzerTestOneInput. SEEDS are folders of
+# committed seeds (relative to the calling folder), GAME_SEEDS files or
+# folders of the game's own content (relative to the repository root) used
+# as seeds where they stand; DICT is a libFuzzer dictionary. In the fuzz
+# build it is a libFuzzer binary run for SECONDS from a fresh copy of the
+# seeds (cmake/RunFuzzer.cmake; QUILLFEN_FUZZ_COVERAGE=1 in the environment
+# adds libFuzzer's coverage report). In every other build (except TSan) it
+# is linked with a driver that feeds it the seeds and RUNS mutations of them
+# from a fixed seed (RUNS random inputs when it has no seeds), so the normal
+# and ASan runs reach the parsers too.
 function(quillfen_fuzz name)
-    cmake_parse_arguments(F "" "SECONDS" "SOURCES" ${ARGN})
+    cmake_parse_arguments(F "" "SECONDS;RUNS;DICT" "SOURCES;SEEDS;GAME_SEEDS;LIBS" ${ARGN})
     if(NOT F_SECONDS)
         set(F_SECONDS 60)
+    endif()
+    if(NOT F_RUNS)
+        set(F_RUNS 20000)
     endif()
     if(QUILLFEN_SANITIZER STREQUAL "thread")
         return()
     endif()
+    set(seeds "")
+    foreach(dir ${F_SEEDS})
+        list(APPEND seeds ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+    endforeach()
+    foreach(path ${F_GAME_SEEDS})
+        list(APPEND seeds ${PROJECT_SOURCE_DIR}/${path})
+    endforeach()
+    set(dict "")
+    if(F_DICT)
+        set(dict ${CMAKE_CURRENT_SOURCE_DIR}/${F_DICT})
+    endif()
     add_executable(${name} ${F_SOURCES})
-    target_link_libraries(${name} PRIVATE quillfen_engine)
+    target_link_libraries(${name} PRIVATE quillfen_engine ${F_LIBS})
     set(env "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
     if(QUILLFEN_SANITIZER STREQUAL "fuzz")
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-        add_test(NAME ${name} COMMAND ${name} -max_total_time=${F_SECONDS} -rss_limit_mb=2048
-            -print_final_stats=1)
+        # Lists travel to the script joined with '|'.
+        string(REPLACE ";" "|" seed_arg "${seeds}")
+        add_test(NAME ${name} COMMAND ${CMAKE_COMMAND}
+            -DFUZZER=$<TARGET_FILE:${name}> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus
+            "-DSEEDS=${seed_arg}" -DDICT=${dict} -DSECONDS=${F_SECONDS}
+            -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
         math(EXPR timeout "${F_SECONDS} + 120")
     else()
         target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/RandomFuzzDriver.cpp)
-        add_test(NAME ${name} COMMAND ${name} 20000)
+        set(driver_args ${F_RUNS})
+        if(dict)
+            list(APPEND driver_args -dict=${dict})
+        endif()
+        add_test(NAME ${name} COMMAND ${name} ${driver_args} ${seeds})
         set(timeout 300)
     endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${timeout} LABELS fuzz)

@@ -1,8 +1,10 @@
 #include "platform/soundkit/Codec.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #define STB_VORBIS_HEADER_ONLY
@@ -22,6 +24,59 @@ std::uint16_t ReadU16(const unsigned char* p) {
 
 bool RateAndChannelsOk(long rate, long channels) {
     return rate >= kMinMediaRate && rate <= kMaxMediaRate && (channels == 1 || channels == 2);
+}
+
+// Ogg's page checksum: CRC-32, polynomial 0x04C11DB7, most significant bit
+// first, no reflection, starting from 0.
+constexpr std::array<std::uint32_t, 256> kOggCrcTable = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t r = i << 24;
+        for (int bit = 0; bit < 8; ++bit) {
+            r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
+        }
+        table[i] = r;
+    }
+    return table;
+}();
+
+// True when the bytes are whole Ogg pages, one after another to the end,
+// each with its checksum right. The decoder trusts what it reads and some
+// damaged files crash it, so damaged files go no further.
+bool OggPagesIntact(const unsigned char* data, std::size_t size) {
+    constexpr std::size_t kHeader = 27;  // up to the segment table
+    constexpr std::size_t kCrcAt = 22;
+    std::size_t at = 0;
+    while (at < size) {
+        const std::size_t left = size - at;
+        const unsigned char* page = data + at;
+        if (left < kHeader || std::memcmp(page, "OggS", 4) != 0 || page[4] != 0) {
+            return false;
+        }
+        const std::size_t segments = page[26];
+        if (left - kHeader < segments) {
+            return false;
+        }
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < segments; ++i) {
+            body += page[kHeader + i];
+        }
+        const std::size_t length = kHeader + segments + body;
+        if (length > left) {
+            return false;
+        }
+        std::uint32_t crc = 0;
+        for (std::size_t i = 0; i < length; ++i) {
+            const bool inCrcField = i >= kCrcAt && i < kCrcAt + 4;
+            const unsigned char byte = inCrcField ? 0 : page[i];
+            crc = (crc << 8) ^ kOggCrcTable[((crc >> 24) ^ byte) & 0xFF];
+        }
+        if (crc != ReadU32(page + kCrcAt)) {
+            return false;
+        }
+        at += length;
+    }
+    return size > 0;
 }
 
 }  // namespace
@@ -88,13 +143,20 @@ bool DecodeWav(std::string_view bytes, Media& out) {
 }
 
 bool DecodeVorbis(std::string_view bytes, Media& out) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX) ||
+        !OggPagesIntact(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) {
         return false;
     }
+    // On its own, the decoder asks malloc for any size a damaged header
+    // claims and, when that fails, frees pointers it never set. Given a
+    // buffer, it takes all its memory from there, fails cleanly when a header
+    // asks for more, and frees nothing.
+    const auto arena = std::make_unique_for_overwrite<char[]>(kVorbisDecoderBytes);
+    const stb_vorbis_alloc alloc{arena.get(), static_cast<int>(kVorbisDecoderBytes)};
     int error = 0;
     stb_vorbis* vorbis =
         stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                               static_cast<int>(bytes.size()), &error, nullptr);
+                               static_cast<int>(bytes.size()), &error, &alloc);
     if (vorbis == nullptr) {
         return false;
     }

@@ -12,6 +12,9 @@ namespace soundkit {
 constexpr std::size_t kMaxMediaSamples = std::size_t{1} << 22;
 constexpr int kMinMediaRate = 8000;
 constexpr int kMaxMediaRate = 96000;
+// All the memory the Vorbis decoder may take for one file: several times
+// what a stereo file at any of those rates needs (about 220 KB).
+constexpr std::size_t kVorbisDecoderBytes = std::size_t{1} << 20;
 
 // RIFF/WAVE, 16-bit PCM, one or two channels (two are mixed down to one).
 bool DecodeWav(std::string_view bytes, Media& out);

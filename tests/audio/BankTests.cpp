@@ -177,6 +177,50 @@ TEST(WavDecoder, RefusesWhatItCannotPlay) {
     EXPECT_FALSE(DecodeVorbis("", media));
 }
 
+std::string ReadRepositoryFile(const std::string& path) {
+    std::ifstream in(testing_support::RepositoryRoot() / path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(VorbisDecoder, DecodesIntactFilesAndRefusesDamagedOnesWithoutCrashing) {
+    const std::string intact = ReadRepositoryFile("tests/audio/seeds/vorbis/mono.ogg");
+    ASSERT_GT(intact.size(), 200u);
+    Media media;
+    ASSERT_TRUE(DecodeVorbis(intact, media));
+    EXPECT_EQ(media.sampleRate, 32000);
+    EXPECT_EQ(media.samples.size(), 1600u);
+
+    // A letter of the encoder's name, which nothing reads: only the page's
+    // checksum tells that the file is damaged.
+    std::string flipped = intact;
+    const size_t vendor = flipped.find("Xiph");
+    ASSERT_NE(vendor, std::string::npos);
+    flipped[vendor] ^= 0x20;
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"one bit changed in its comment page", flipped},
+        {"cut inside its last page", intact.substr(0, intact.size() - 1)},
+        {"a byte after its last page", intact + '\0'},
+        {"only its first page", intact.substr(0, 58)},
+        // Found by fuzzing: the decoder freed pointers it never set (the
+        // pages' checksums are right).
+        {"setup header that made the decoder free wild pointers",
+         ReadRepositoryFile("tests/audio/found/vorbis/bad_free_in_setup.ogg")},
+        // Found by fuzzing: the decoder read far outside the file.
+        {"damaged setup header that made the decoder read wild",
+         ReadRepositoryFile("tests/audio/found/vorbis/wild_access_in_setup.ogg")},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.bytes.empty()) << c.what;
+        Media refused;
+        EXPECT_FALSE(DecodeVorbis(c.bytes, refused)) << c.what;
+        EXPECT_TRUE(refused.samples.empty()) << c.what;
+    }
+}
+
 // --- the game's own banks ------------------------------------------------
 
 std::filesystem::path BankFolder() {

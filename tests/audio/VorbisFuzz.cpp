@@ -1,0 +1,28 @@
+// Any bytes as an Ogg Vorbis media file: the decoder may not crash, hang or
+// read past them, and what it takes is playable: a rate in the accepted
+// range, at least one sample and no more than the cap, every sample a
+// number in [-1, 1].
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/soundkit/Codec.h"
+#include "tests/support/FuzzRequire.h"
+#include "tests/support/FuzzTally.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace soundkit;
+    fuzz::Declare({"decoded"});
+    fuzz::Input();
+    Media media;
+    if (!DecodeVorbis(std::string_view(reinterpret_cast<const char*>(data), size), media)) {
+        return 0;
+    }
+    fuzz::Reached("decoded");
+    FUZZ_REQUIRE(media.sampleRate >= kMinMediaRate && media.sampleRate <= kMaxMediaRate);
+    FUZZ_REQUIRE(!media.samples.empty() && media.samples.size() <= kMaxMediaSamples);
+    for (float v : media.samples) {
+        FUZZ_REQUIRE(v >= -1.0f && v <= 1.0f);  // false for NaN too
+    }
+    return 0;
+}
