@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "tests/e2e/VirtualScreen.h"
 #include "tests/e2e/XDisplay.h"
@@ -16,6 +18,11 @@ struct ScreenSize {
     int width, height;
     const char* name;
 };
+
+// A failing run names its size ("1920x1080"), not the bytes of its parameter.
+inline void PrintTo(const ScreenSize& size, std::ostream* os) {
+    *os << size.name;
+}
 
 class OwnScreen : public ::testing::TestWithParam<ScreenSize> {
 protected:
