@@ -12,6 +12,8 @@
 namespace e2e {
 namespace {
 
+// How long a server may take to report its display number before the
+// test takes it for one that cannot start.
 constexpr int kStartTimeoutMs = 15000;
 
 // Why a server wrote no display number; reaps it when it has ended (a
