@@ -132,13 +132,16 @@ public:
         return status_;
     }
 
-    void Kill() {
-        if (pid_ > 0 && !status_) {
-            kill(pid_, SIGKILL);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-            status_ = 128 + SIGKILL;
+    // Kills the program; true when the kill ended it (it was still running).
+    bool Kill() {
+        if (pid_ <= 0 || status_) {
+            return false;
         }
+        kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     }
 
     const std::string& Output() const { return output_; }
@@ -335,10 +338,9 @@ TEST_F(KilledTest, AFirstFramesRunKilledMidwayLeavesNoXServerOrGameBehind) {
     }
     ASSERT_TRUE(server.has_value()) << "the run started no Xvfb:\n" << program.Output();
     ASSERT_TRUE(game.has_value()) << "the run started no game:\n" << program.Output();
-    std::this_thread::sleep_for(1s);  // the game draws its first frames
-    ASSERT_FALSE(program.Poll()) << "the run ended before it was killed:\n" << program.Output();
 
-    program.Kill();
+    // Had the run ended first, its own clean-up would have stopped both.
+    ASSERT_TRUE(program.Kill()) << "the run ended before it was killed:\n" << program.Output();
     EXPECT_TRUE(Ends(*server, 10s))
         << "Xvfb (pid " << *server << ") outlived the test that started it";
     EXPECT_TRUE(Ends(*game, 10s)) << "the game (pid " << *game
