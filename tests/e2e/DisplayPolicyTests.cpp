@@ -283,9 +283,30 @@ std::optional<pid_t> ChildNamed(pid_t parent, const std::string& comm) {
     return std::nullopt;
 }
 
+struct KilledCase {
+    const char* name;
+    const char* filter;
+    std::vector<std::string> children;  // what must be running when the test is killed
+};
+
+void PrintTo(const KilledCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const KilledCase kKilledCases[] = {
+    // Its game dies with the X server it runs on: the server is the point.
+    {"first_frames_on_a_server_of_its_own",
+     "--gtest_filter=*FirstFrames*1366x768",
+     {"Xvfb", "quillfen"}},
+    // Its game runs on the display the tests share, which stays.
+    {"the_game_on_the_shared_display",
+     "--gtest_filter=GameBinary.EscapeEndsTheGameWithStatus255",
+     {"quillfen"}},
+};
+
 // Orphans of the killed test come to this process, so it can tell whether
-// they end and end them itself if they do not.
-class KilledTest : public ::testing::Test {
+// they end, and end them itself if they do not.
+class KilledMidway : public ::testing::TestWithParam<KilledCase> {
 protected:
     void SetUp() override { prctl(PR_SET_CHILD_SUBREAPER, 1); }
     void TearDown() override {
@@ -314,37 +335,44 @@ protected:
     std::vector<pid_t> survivors_;
 };
 
-TEST_F(KilledTest, AFirstFramesRunKilledMidwayLeavesNoXServerOrGameBehind) {
+TEST_P(KilledMidway, ATestKilledWhileItRunsLeavesNothingBehind) {
+    const KilledCase& c = GetParam();
     testing_support::ScratchContent scratch;  // the killed test's scratch copies go here too
     Environment env;
     env.remove = {"QUILLFEN_NO_SKIPS"};
     env.add = {"TMPDIR=" + scratch.Root().string()};
-    Program program(E2E_TESTS_PROGRAM, {"--gtest_color=no", "--gtest_filter=*FirstFrames*1366x768"},
-                    env);
+    Program program(E2E_TESTS_PROGRAM, {"--gtest_color=no", c.filter}, env);
 
-    // Midway: its X server is up and the game it watches has started.
-    std::optional<pid_t> server, game;
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (!(server && game) && std::chrono::steady_clock::now() < deadline && !program.Poll()) {
-        server = server ? server : ChildNamed(program.Pid(), "Xvfb");
-        game = game ? game : ChildNamed(program.Pid(), "quillfen");
-        std::this_thread::sleep_for(20ms);
-    }
-    if (!server && program.Poll()) {
-        const std::optional<int> status = program.Wait(0ms);
-        if (status == kNotRun) {
-            GTEST_SKIP() << "the run could not start its X server:\n" << program.Output();
+    // Midway: everything it starts is running.
+    std::vector<std::optional<pid_t>> children(c.children.size());
+    auto allUp = [&] {
+        for (size_t i = 0; i < children.size(); ++i) {
+            children[i] = children[i] ? children[i] : ChildNamed(program.Pid(), c.children[i]);
+            if (!children[i]) {
+                return false;
+            }
         }
+        return true;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    bool up = false;
+    while (!(up = allUp()) && std::chrono::steady_clock::now() < deadline && !program.Poll()) {
+        std::this_thread::sleep_for(10ms);
     }
-    ASSERT_TRUE(server.has_value()) << "the run started no Xvfb:\n" << program.Output();
-    ASSERT_TRUE(game.has_value()) << "the run started no game:\n" << program.Output();
+    if (!up && program.Wait(0ms) == kNotRun) {
+        GTEST_SKIP() << "the run could not get its display:\n" << program.Output();
+    }
+    ASSERT_TRUE(up) << "the run did not start all of its children:\n" << program.Output();
 
-    // Had the run ended first, its own clean-up would have stopped both.
+    // Had the run ended first, its own clean-up would have stopped them.
     ASSERT_TRUE(program.Kill()) << "the run ended before it was killed:\n" << program.Output();
-    EXPECT_TRUE(Ends(*server, 10s))
-        << "Xvfb (pid " << *server << ") outlived the test that started it";
-    EXPECT_TRUE(Ends(*game, 10s)) << "the game (pid " << *game
-                                  << ") outlived the test that started it";
+    for (size_t i = 0; i < children.size(); ++i) {
+        EXPECT_TRUE(Ends(*children[i], 10s))
+            << c.children[i] << " (pid " << *children[i] << ") outlived the test that started it";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, KilledMidway, ::testing::ValuesIn(kKilledCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
