@@ -8,6 +8,9 @@ cd "$(dirname "$0")"
 
 jobs=$(nproc)
 export SDL_AUDIODRIVER=dummy
+# Every test must run here: one that skips (a display test that cannot get
+# its display) fails instead of being reported as not run.
+export QUILLFEN_NO_SKIPS=1
 
 configure() {  # build-dir, extra cmake arguments...
     local dir=$1

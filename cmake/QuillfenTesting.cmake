@@ -1,8 +1,14 @@
+# The exit status of a test program in which a test skipped
+# (tests/support/TestMain.cpp): ctest reports the entry as not run.
+set(QUILLFEN_SKIP_EXIT_CODE 77)
+
 # quillfen_test(<name> SOURCES ... [GL] [SERIAL] [TSAN] [TIMEOUT s] [LABELS ...] [LIBS ...])
 # One CTest entry per test executable. Every test runs with SDL's dummy audio
 # driver; GL tests (they need the X display that test.sh provides) run with
 # LeakSanitizer off, since Mesa keeps allocations of its own. TSAN marks the
-# tests that the ThreadSanitizer build runs (it builds no others).
+# tests that the ThreadSanitizer build runs (it builds no others). A program
+# whose tests skipped counts as not run, never as passed; with
+# QUILLFEN_NO_SKIPS=1 (test.sh) it fails.
 function(quillfen_test name)
     cmake_parse_arguments(T "GL;SERIAL;TSAN" "TIMEOUT" "SOURCES;LABELS;LIBS" ${ARGN})
     if(QUILLFEN_SANITIZER STREQUAL "fuzz")
@@ -13,7 +19,7 @@ function(quillfen_test name)
     endif()
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE quillfen_test_support quillfen_engine
-        GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
+        GTest::gtest GTest::gmock quillfen_test_main ${T_LIBS})
     add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
     set(env "SDL_AUDIODRIVER=dummy" "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
     if(T_GL)
@@ -23,7 +29,8 @@ function(quillfen_test name)
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
     endif()
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
+        SKIP_RETURN_CODE ${QUILLFEN_SKIP_EXIT_CODE})
     if(T_LABELS)
         set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
     endif()

@@ -58,6 +58,11 @@ void RunFrame(Engine& engine) {
     if (engine.nextLevel == engine.currentLevel) {
         DrawFrame(engine);
     }
+    // The window shows by the end of the first frame, drawn or not: hidden,
+    // it would take no key and no close, and nothing could end the game.
+    if (engine.window && !engine.window->IsShown()) {
+        engine.window->PresentBlack();
+    }
     gFrameTimeMs = engine.frameClock.Lap();
 }
 
@@ -76,9 +81,11 @@ void DrawFrame(Engine& engine) {
     bool quit = false;
     if (level && level->graphicsManager) {
         quit = level->graphicsManager->Draw();
-    } else {
-        // A level without graphics still ends on Escape or a closed window.
-        quit = engine.window && engine.window->quitRequested;
+    } else if (engine.window) {
+        // A level without graphics shows black. Its present holds the loop to
+        // the display's refresh as every frame's does, and Escape or a closed
+        // window still end the game.
+        quit = engine.window->PresentBlack();
     }
     if (quit) {
         engine.nextLevel = engine.quitLevel;

@@ -122,6 +122,38 @@ void dxWindow::SetViewportToResolution() {
 }
 
 bool dxWindow::Present() {
+    SwapFrame();
+    if (gFirstFrameLoadPending) {
+        gFirstFrameLoadPending = false;
+        LoadTextureList("Assets.txt");
+        LoadAnimationList("Animations.txt");
+        // The splash sequence starts once everything has loaded.
+        auto* intro =
+            gEngine ? dynamic_cast<Vyk::Core::Intro*>(gEngine->levels[LevelIndex::Intro]) : nullptr;
+        if (intro) {
+            intro->StartSplashSequence();
+        }
+    }
+    return quitRequested;
+}
+
+bool dxWindow::PresentBlack() {
+    if (!device || !hwnd || !hwnd->IsWindow()) {
+        return quitRequested;
+    }
+    // Whatever the back buffer holds (the start-up frame, the last level's
+    // picture) is not shown: only black.
+    SetViewportToResolution();
+    device->Clear(0xFF000000, 1.0f, 0);
+    SwapFrame();
+    return quitRequested;
+}
+
+bool dxWindow::IsShown() const {
+    return hwnd && hwnd->IsShown();
+}
+
+void dxWindow::SwapFrame() {
     // The window shows from its first frame on: until then (the start-up
     // frame at the design size, the switch to full screen) nothing is seen.
     if (device && hwnd && hwnd->IsWindow() && !hwnd->IsShown()) {
@@ -135,18 +167,6 @@ bool dxWindow::Present() {
             gEngine->nextLevel = gEngine->quitLevel;
         }
     }
-    if (gFirstFrameLoadPending) {
-        gFirstFrameLoadPending = false;
-        LoadTextureList("Assets.txt");
-        LoadAnimationList("Animations.txt");
-        // The splash sequence starts once everything has loaded.
-        auto* intro =
-            gEngine ? dynamic_cast<Vyk::Core::Intro*>(gEngine->levels[LevelIndex::Intro]) : nullptr;
-        if (intro) {
-            intro->StartSplashSequence();
-        }
-    }
-    return quitRequested;
 }
 
 bool dxWindow::DrawText(std::string text, platform::Rect rect) {

@@ -46,6 +46,11 @@ public:
     void SetupTransforms();
     // Shows the frame; the first call also loads the asset lists.
     bool Present();
+    // Shows a black frame, as Present shows a frame (the window too, the
+    // first time), for a frame that drew nothing; loads nothing. Returns the
+    // quit flag.
+    bool PresentBlack();
+    bool IsShown() const;
     bool DrawText(std::string text, platform::Rect rect);
     // Releases the device objects and destroys the window; safe to repeat.
     void Destroy();
@@ -172,6 +177,9 @@ private:
     // quads that share a texture page and the fade.
     void DrawObjectQuads(size_t first, size_t count,
                          const std::vector<Vyk::Graphics::GraphicsComponent*>& drawList);
+    // Shows the window if it is hidden and presents the back buffer; a
+    // present that cannot recover ends the game.
+    void SwapFrame();
     // The reset sequence's first three steps; the reset's result.
     gl::Result ResetDevice();
     void SetViewportToResolution();

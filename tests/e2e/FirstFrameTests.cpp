@@ -8,64 +8,20 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/e2e/GameProcess.h"
+#include "tests/e2e/OwnScreen.h"
 #include "tests/support/TestContent.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// An X server of its own size for one test, on a free display.
-class PrivateXServer {
-public:
-    PrivateXServer(int width, int height) {
-        int ready[2];
-        if (pipe(ready) != 0) {
-            return;
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(ready[0]);
-            const std::string fd = std::to_string(ready[1]);
-            const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(ready[1]);
-        // The server writes its display number once it takes connections.
-        std::string number;
-        char c = 0;
-        while (pid_ > 0 && read(ready[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        close(ready[0]);
-        if (!number.empty()) {
-            name_ = ":" + number;
-        }
-    }
-    ~PrivateXServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& Name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
 
 // Three rows of the screen, read at one instant.
 struct Rows {
@@ -147,11 +103,13 @@ Look Judge(const Rows& rows) {
     return look;
 }
 
-class FirstFrames : public ::testing::TestWithParam<std::pair<int, int>> {
+// Each run has an X server of its own, which the game inherits as its display.
+class FirstFrames : public e2e::OwnScreen {
 protected:
     void SetUp() override {
-        if (e2e::Shell("command -v Xvfb >/dev/null") != 0) {
-            GTEST_SKIP() << "needs Xvfb";
+        e2e::OwnScreen::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
         for (const char* path : {"Assets", "Graphics"}) {
             content.CopyFromRepository(path);
@@ -168,22 +126,10 @@ protected:
 };
 
 TEST_P(FirstFrames, AreBlackThenScaledToTheScreen) {
-    const auto [width, height] = GetParam();
-    PrivateXServer server(width, height);
-    ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
-    Display* display = XOpenDisplay(server.Name().c_str());
+    const auto [width, height, name] = GetParam();
+    Display* display = XOpenDisplay(screen_->Name().c_str());
     ASSERT_NE(display, nullptr);
-
-    // The game inherits this process's environment, the private display included.
-    const char* outer = std::getenv("DISPLAY");
-    const std::string restore = outer ? outer : "";
-    setenv("DISPLAY", server.Name().c_str(), 1);
     e2e::GameProcess game(content.Root().string(), {"SDL_AUDIODRIVER=dummy"});
-    if (outer) {
-        setenv("DISPLAY", restore.c_str(), 1);
-    } else {
-        unsetenv("DISPLAY");
-    }
 
     // Watch from the start until a second of scaled frames has gone by.
     const auto deadline = std::chrono::steady_clock::now() + 30s;
@@ -194,7 +140,7 @@ TEST_P(FirstFrames, AreBlackThenScaledToTheScreen) {
         ++samples;
         const Look look = Judge(rows);
         ASSERT_TRUE(look.black || look.scaled)
-            << "sample " << samples << " at " << width << "x" << height << ": " << look.why;
+            << "sample " << samples << " at " << name << ": " << look.why;
         if (!look.black && !firstPicture) {
             firstPicture = std::chrono::steady_clock::now();
         }
@@ -209,10 +155,8 @@ TEST_P(FirstFrames, AreBlackThenScaledToTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FirstFrames,
-                         ::testing::Values(std::pair{1920, 1080}, std::pair{1366, 768}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" +
-                                    std::to_string(info.param.second);
-                         });
+                         ::testing::Values(e2e::ScreenSize{1920, 1080, "1920x1080"},
+                                           e2e::ScreenSize{1366, 768, "1366x768"}),
+                         e2e::SizeName);
 
 }  // namespace

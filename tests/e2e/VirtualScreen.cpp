@@ -10,10 +10,40 @@
 #include <cstdlib>
 
 namespace e2e {
+namespace {
+
+// How long a server may take to report its display number before the
+// test takes it for one that cannot start.
+constexpr int kStartTimeoutMs = 15000;
+
+// Why a server wrote no display number; reaps it when it has ended (a
+// closed pipe means it is ending: give it a moment).
+std::string WhyNotUp(pid_t& pid, bool timedOut) {
+    int status = 0;
+    for (int wait = 0; wait < (timedOut ? 1 : 100); ++wait) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+                return "Xvfb could not be run (is it installed?)";
+            }
+            if (WIFEXITED(status)) {
+                return "Xvfb exited with status " + std::to_string(WEXITSTATUS(status));
+            }
+            return "Xvfb ended by signal " + std::to_string(WTERMSIG(status));
+        }
+        usleep(20000);
+    }
+    return timedOut ? "Xvfb gave no display number within " +
+                          std::to_string(kStartTimeoutMs / 1000) + " s"
+                    : "Xvfb closed its display-number pipe";
+}
+
+}  // namespace
 
 VirtualScreen::VirtualScreen(int width, int height) {
     int fds[2];
     if (pipe(fds) != 0) {
+        failure_ = "no pipe for Xvfb's display number";
         return;
     }
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
@@ -24,7 +54,7 @@ VirtualScreen::VirtualScreen(int width, int height) {
         // The server goes with the test, however the test ends.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) {
-            _exit(127);
+            _exit(126);
         }
         close(fds[0]);
         const int quiet = open("/dev/null", O_WRONLY);
@@ -38,16 +68,27 @@ VirtualScreen::VirtualScreen(int width, int height) {
     close(fds[1]);
     if (pid_ < 0) {
         close(fds[0]);
+        failure_ = "could not fork for Xvfb";
         return;
     }
     std::string number;
     pollfd ready{fds[0], POLLIN, 0};
     char c = 0;
-    while (poll(&ready, 1, 15000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') {
+    bool timedOut = false;
+    for (;;) {
+        const int polled = poll(&ready, 1, kStartTimeoutMs);
+        if (polled != 1) {
+            timedOut = polled == 0;
+            break;
+        }
+        if (read(fds[0], &c, 1) != 1 || c == '\n') {
+            break;
+        }
         number += c;
     }
     close(fds[0]);
     if (number.empty()) {
+        failure_ = WhyNotUp(pid_, timedOut);
         return;
     }
     name_ = ":" + number;

@@ -20,6 +20,23 @@ Display* D(void* d) {
 int IgnoreError(Display*, XErrorEvent*) {
     return 0;
 }
+
+// An X server starts afresh when its last client leaves (the game a test
+// just ended, say) and refuses connections for a moment meanwhile: ask
+// again before taking the display for missing.
+Display* OpenDisplay() {
+    const char* name = std::getenv("DISPLAY");
+    const int tries = name != nullptr && *name != '\0' ? 40 : 1;
+    for (int attempt = 1;; ++attempt) {
+        if (Display* display = XOpenDisplay(nullptr)) {
+            return display;
+        }
+        if (attempt == tries) {
+            return nullptr;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
 }  // namespace
 
 uint32_t Screenshot::At(int x, int y) const {
@@ -36,7 +53,7 @@ void Screenshot::SaveIfAsked(const std::string& name) const {
     stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3);
 }
 
-XDisplay::XDisplay() : display_(XOpenDisplay(nullptr)) {
+XDisplay::XDisplay() : display_(OpenDisplay()) {
     XSetErrorHandler(IgnoreError);
 }
 
@@ -75,6 +92,20 @@ bool XDisplay::Viewable(unsigned long window) {
     XWindowAttributes attributes;
     return XGetWindowAttributes(D(display_), window, &attributes) &&
            attributes.map_state == IsViewable;
+}
+
+bool XDisplay::RequestClose(unsigned long window) {
+    Display* d = D(display_);
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(d, window, False, NoEventMask, &close) != 0;
+    XFlush(d);
+    return sent;
 }
 
 std::optional<unsigned long> XDisplay::WaitForWindow(const std::string& title,

@@ -28,6 +28,8 @@ public:
     std::optional<unsigned long> WaitForWindow(const std::string& title,
                                                std::chrono::milliseconds timeout);
     bool Viewable(unsigned long window);
+    // Asks the window to close, as a window manager's close button does.
+    bool RequestClose(unsigned long window);
     Screenshot Capture();  // the whole root window
 
 private:
