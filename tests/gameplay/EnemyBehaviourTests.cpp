@@ -282,8 +282,9 @@ TEST_F(Behaviour, TypeFourGlidesThenSplitsUnlessTheArenaIsNearlyFull) {
     struct Case {
         size_t alive;
         size_t minions;
+        int typeOneAlive, typeOneRemaining;  // the type-1 row after the split
     };
-    for (Case c : {Case{146, 4}, Case{147, 0}}) {
+    for (Case c : {Case{146, 4, 4, 496}, Case{147, 0, 0, 500}}) {
         SCOPED_TRACE(c.alive);
         Vyk::Enemy* splitter = Ready(4, 300, 200);
         while (engine().enemies.size() < c.alive) {
@@ -299,8 +300,8 @@ TEST_F(Behaviour, TypeFourGlidesThenSplitsUnlessTheArenaIsNearlyFull) {
         EXPECT_EQ(splitter->target.x, 500.0f);
         EXPECT_EQ(splitter->target.y, 400.0f);
         EXPECT_NEAR(v.x, 200 * 0.008333334f, 1e-5);
-        EXPECT_EQ(waves.types[1].alive, 4);  // counted ahead of the minions
-        EXPECT_EQ(waves.types[1].remaining, 496);
+        EXPECT_EQ(waves.types[1].alive, 0);  // nothing counted before the minions are made
+        EXPECT_EQ(waves.types[1].remaining, 500);
 
         SetBeat(24);
         ClearSounds();
@@ -309,7 +310,8 @@ TEST_F(Behaviour, TypeFourGlidesThenSplitsUnlessTheArenaIsNearlyFull) {
         EXPECT_EQ(v.x, 0.0f);
         EXPECT_EQ(playing().pendingSpawns.size(), c.minions);
         EXPECT_EQ(Count(cue), 1);  // with or without minions
-        EXPECT_EQ(waves.types[1].alive, 4);
+        EXPECT_EQ(waves.types[1].alive, c.typeOneAlive);
+        EXPECT_EQ(waves.types[1].remaining, c.typeOneRemaining);
 
         // Resting: nothing until the next cycle.
         v = splitter->UpdateAI(4, 0);
