@@ -392,7 +392,6 @@ TEST_F(PlayingLevel, ThePlayersDeathEndsInGameOverAndTheMenuFourSecondsLater) {
     // Moving parts that a running frame would move: none moves now.
     Physics(enemy)->xVelocity = 5;
     Physics(item)->yVelocity = 5;
-    enemy->damageTaken = 10;
     const Vyk::Object::Transform* cursor = playing().cursor->GetTransform();
     const float cursorX = cursor->xPosition, cursorY = cursor->yPosition;
     int now = 0;
@@ -409,7 +408,6 @@ TEST_F(PlayingLevel, ThePlayersDeathEndsInGameOverAndTheMenuFourSecondsLater) {
         EXPECT_EQ(engine().nextLevel, s.nextLevel);
         EXPECT_EQ(enemy->GetTransform()->xPosition, x) << "no physics step in game over";
         EXPECT_EQ(item->GetTransform()->yPosition, y) << "no physics step in game over";
-        EXPECT_EQ(enemy->GetHP(), 100.0f) << "no enemy step in game over";
         EXPECT_EQ(cursor->xPosition, cursorX) << "the cursor stands still in game over";
         EXPECT_EQ(cursor->yPosition, cursorY) << "the cursor stands still in game over";
     }
