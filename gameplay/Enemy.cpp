@@ -1,6 +1,7 @@
 // An enemy's type table, spawning, per-frame tick and end.
 #include "gameplay/Enemy.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "audio/AudioManager.h"
@@ -57,7 +58,9 @@ Enemy::~Enemy() {
     Vyk::Core::Playing* playing = PlayingLevel();
     if (countedLive && playing && type >= 0 &&
         static_cast<size_t>(type) < playing->waveManager.types.size()) {
-        playing->waveManager.types[static_cast<size_t>(type)].alive -= 1;
+        // A count reset under a live enemy (a new game) must not go below 0.
+        int& alive = playing->waveManager.types[static_cast<size_t>(type)].alive;
+        alive = std::max(0, alive - 1);
     }
     if (type != 4) {
         return;

@@ -272,23 +272,23 @@ Vector2 Enemy::Split(const Vector2& p, int beat) {
         const float x = static_cast<float>(RandomBelow(940) + 25);
         const float y = static_cast<float>(RandomBelow(600) + 25);
         target = {x, y};
-        if (auto* playing = dynamic_cast<Vyk::Core::Playing*>(gEngine->levels[LevelIndex::Playing]);
-            playing && playing->waveManager.types.size() > 1) {
-            playing->waveManager.types[1].alive += 4;
-            playing->waveManager.types[1].remaining -= 4;
-        }
     }
     if (beat % 16 == 8) {
         if (!beatLatch) {
             return {};
         }
         beatLatch = false;
+        // The type-1 row learns of the minions only when they are made: a
+        // split held back by a full arena leaves it as it was.
         if (gEngine->enemies.size() < 147) {
             if (auto* current = dynamic_cast<Vyk::Core::Playing*>(CurrentLevel())) {
                 current->SpawnMinion(p.x, p.y + 20.0f, 0.0f);
                 current->SpawnMinion(p.x - 20.0f, p.y, 90.0f);
                 current->SpawnMinion(p.x, p.y - 20.0f, 180.0f);
                 current->SpawnMinion(p.x + 20.0f, p.y, 270.0f);
+                if (current->waveManager.types.size() > 1) {
+                    current->waveManager.types[1].remaining -= 4;
+                }
             }
         }
         PostCue(kCueType4, EventEnemyCue4, SoundObjectHarp);

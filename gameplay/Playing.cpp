@@ -199,6 +199,12 @@ void Playing::SpawnMinion(float x, float y, float angle) {
     minion->SetType(1);
     minion->Spawn(x, y, 25.0f, 25.0f, angle, true);
     minion->SetSpawnTime(levelClock.Elapsed());
+    // Counted as it is queued, so the type-1 row holds the live and the
+    // pending minions alike; its end takes the count back.
+    if (waveManager.types.size() > 1) {
+        waveManager.types[1].alive += 1;
+        minion->countedLive = true;
+    }
     pendingSpawns.push_back(minion);
 }
 

@@ -28,7 +28,7 @@ public:
     void Shutdown() override;
 
     // Makes one type-1 minion at (x, y) heading along `angle` degrees and
-    // queues it on pendingSpawns.
+    // queues it on pendingSpawns, counted in the type-1 row's live count.
     void SpawnMinion(float x, float y, float angle);
 
     // The wave-tuning values from the file; stored, never read.

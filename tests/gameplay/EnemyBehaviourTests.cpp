@@ -195,6 +195,95 @@ TEST_F(Behaviour, TypeTwoRetreatsFromACloseOrChargesThroughWhenCornered) {
     }
 }
 
+TEST_F(Behaviour, TypeTwoOnItsWayRetreatsAnewFromANearPlayerAndReClampsOnArrival) {
+    struct Case {
+        const char* name;
+        Vector2 enemy, target, player;
+        bool charging;
+        // After one frame:
+        int state;
+        bool chosen;
+        Vector2 targetAfter;
+        bool chargingAfter;
+    };
+    // Orbit radius 75: the orbit fits for x in [215, 870] and y in [215, 520].
+    const Case cases[] = {
+        {"player near: a new retreat point next frame",
+         {500, 400},
+         {900, 600},
+         {500, 300},
+         false,
+         OrbitState::Moving,
+         false,
+         {900, 600},
+         false},
+        {"player near while charging: keeps its point",
+         {500, 400},
+         {900, 600},
+         {500, 300},
+         true,
+         OrbitState::Moving,
+         true,
+         {900, 600},
+         true},
+        {"player far: keeps its point",
+         {500, 400},
+         {900, 600},
+         {100, 100},
+         false,
+         OrbitState::Moving,
+         true,
+         {900, 600},
+         false},
+        {"arrived where its orbit fits: orbits",
+         {500, 400},
+         {510, 405},
+         {100, 100},
+         true,
+         OrbitState::Orbiting,
+         false,
+         {510, 405},
+         false},
+        {"arrived where it does not fit: flies on to the nearest point that does",
+         {905, 600},
+         {900, 600},
+         {100, 100},
+         true,
+         OrbitState::Moving,
+         true,
+         {870, 520},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlacePlayer(c.player.x, c.player.y);
+        Vyk::Enemy* enemy = Ready(2, c.enemy.x, c.enemy.y);
+        enemy->orbitState = OrbitState::Moving;
+        enemy->targetChosen = true;
+        enemy->target = c.target;
+        enemy->charging = c.charging;
+        const Vector2 v = enemy->UpdateAI(2, 0);
+        EXPECT_EQ(enemy->orbitState, c.state);
+        EXPECT_EQ(enemy->targetChosen, c.chosen);
+        EXPECT_EQ(enemy->target.x, c.targetAfter.x);
+        EXPECT_EQ(enemy->target.y, c.targetAfter.y);
+        // This frame still heads for the point it had.
+        const Vector2 way = c.target - c.enemy;
+        EXPECT_NEAR(v.x, 4 * way.x / way.Length(), 1e-4);
+        EXPECT_NEAR(v.y, 4 * way.y / way.Length(), 1e-4);
+        EXPECT_EQ(enemy->charging, c.chargingAfter);
+    }
+    // The new retreat point: 350 straight away from the player, clamped.
+    PlacePlayer(500, 300);
+    Vyk::Enemy* enemy = Ready(2, 500, 400);
+    enemy->orbitState = OrbitState::Moving;
+    enemy->targetChosen = false;
+    enemy->target = {900, 600};
+    enemy->UpdateAI(2, 0);
+    EXPECT_EQ(enemy->target.x, 500.0f);
+    EXPECT_EQ(enemy->target.y, 620.0f);
+}
+
 TEST_F(Behaviour, TypeTwoCueSoundsOnceABarOnItsBeat) {
     const std::string cue = Post(EventEnemyCue2, 104);
     Vyk::Enemy* enemy = Ready(2, 500, 400);
@@ -240,6 +329,12 @@ TEST_F(Behaviour, TypeThreeStepsOneSideOfASquareOnEveryFourthBeat) {
         {"left, out of reach", 2, {-400, 400}, {150, 199}, {101, 400}, 3},
         {"up, player below: short step", 3, {500, 100}, {}, {500, 500}, 0},
         {"up, in reach", 3, {100, 700}, {199}, {500, 700}, 0},
+        // Exactly level with the player: the first two sides take the short
+        // step, the last two stop level with it, where they stand.
+        {"right, player level: short step", 0, {500, 250}, {}, {600, 400}, 1},
+        {"down, player level: short step", 1, {750, 400}, {}, {500, 300}, 2},
+        {"left, player level: stays level with it", 2, {500, 250}, {0}, {500, 400}, 3},
+        {"up, player level: stays level with it", 3, {750, 400}, {0}, {500, 400}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,8 +377,9 @@ TEST_F(Behaviour, TypeFourGlidesThenSplitsUnlessTheArenaIsNearlyFull) {
     struct Case {
         size_t alive;
         size_t minions;
+        int typeOneAlive, typeOneRemaining;  // the type-1 row after the split
     };
-    for (Case c : {Case{146, 4}, Case{147, 0}}) {
+    for (Case c : {Case{146, 4, 4, 496}, Case{147, 0, 0, 500}}) {
         SCOPED_TRACE(c.alive);
         Vyk::Enemy* splitter = Ready(4, 300, 200);
         while (engine().enemies.size() < c.alive) {
@@ -299,8 +395,8 @@ TEST_F(Behaviour, TypeFourGlidesThenSplitsUnlessTheArenaIsNearlyFull) {
         EXPECT_EQ(splitter->target.x, 500.0f);
         EXPECT_EQ(splitter->target.y, 400.0f);
         EXPECT_NEAR(v.x, 200 * 0.008333334f, 1e-5);
-        EXPECT_EQ(waves.types[1].alive, 4);  // counted ahead of the minions
-        EXPECT_EQ(waves.types[1].remaining, 496);
+        EXPECT_EQ(waves.types[1].alive, 0);  // nothing counted before the minions are made
+        EXPECT_EQ(waves.types[1].remaining, 500);
 
         SetBeat(24);
         ClearSounds();
@@ -309,7 +405,8 @@ TEST_F(Behaviour, TypeFourGlidesThenSplitsUnlessTheArenaIsNearlyFull) {
         EXPECT_EQ(v.x, 0.0f);
         EXPECT_EQ(playing().pendingSpawns.size(), c.minions);
         EXPECT_EQ(Count(cue), 1);  // with or without minions
-        EXPECT_EQ(waves.types[1].alive, 4);
+        EXPECT_EQ(waves.types[1].alive, c.typeOneAlive);
+        EXPECT_EQ(waves.types[1].remaining, c.typeOneRemaining);
 
         // Resting: nothing until the next cycle.
         v = splitter->UpdateAI(4, 0);

@@ -157,9 +157,9 @@ TEST_F(Enemies, ATypeFourEndLeavesFourMinionsAroundItsCentre) {
         const float vx = Physics(minion)->xVelocity, vy = Physics(minion)->yVelocity;
         EXPECT_NEAR(t->xPosition + 20 * vx, 300.0f, 1e-4);
         EXPECT_NEAR(t->yPosition + 20 * vy, 200.0f, 1e-4);
-        EXPECT_FALSE(minion->countedLive);
+        EXPECT_TRUE(minion->countedLive);
     }
-    EXPECT_EQ(playing().waveManager.types[1].alive, 0);  // minions are not counted
+    EXPECT_EQ(playing().waveManager.types[1].alive, 4);  // counted as they are queued
 }
 
 TEST_F(Enemies, OnlyACountedEnemyTakesItsCountBack) {

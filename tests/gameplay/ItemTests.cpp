@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "core/Transform.h"
+#include "graphics/Animation.h"
+#include "graphics/AnimationInstance.h"
+#include "graphics/ResourceManager.h"
 #include "tests/gameplay/GameplayFixture.h"
 
 namespace {
@@ -34,6 +37,27 @@ TEST_F(Items, EachColourHasItsLookAndGrantsItsPowerUp) {
         Physics(item)->hit = true;
         item->Update(0);
         EXPECT_EQ(player().firstSlot, c.slot);
+    }
+}
+
+TEST_F(Items, AnItemPlaysItsColourAsItsSetHasItNeverForcedToLoop) {
+    EnterPlaying();
+    // Sequences that run once: an item that plays one must not loop it.
+    Animation* set = gAnimationManager.GetByName("Item");
+    ASSERT_NE(set, nullptr);
+    for (const char* name : {"Red", "Green", "Blue"}) {
+        ASSERT_NE(set->FindSequence(name), nullptr) << name;
+        set->FindSequence(name)->loop = false;
+    }
+    for (int colour : {0, 1, 2}) {
+        SCOPED_TRACE(colour);
+        Vyk::Item* item = DropItem(colour, 512, 384);
+        const AnimationInstance* animation = Graphics(item)->animation;
+        EXPECT_FALSE(animation->loop) << "played as its set has it, not forced to loop";
+        Animate(item, 100000);
+        Animate(item, 100000);
+        EXPECT_TRUE(animation->finished);
+        EXPECT_EQ(animation->frame, animation->lastFrame) << "rests on its last frame";
     }
 }
 

@@ -11,9 +11,12 @@
 #include "graphics/AnimationInstance.h"
 #include "graphics/GraphicsManager.h"
 #include "graphics/dxWindow.h"
+#include "input/InputManager.h"
+#include "network/NetworkHost.h"
 #include "network/NetworkManager.h"
 #include "platform/soundkit/SoundKitTesting.h"
 #include "tests/gameplay/GameplayFixture.h"
+#include "tests/network/NetTestSupport.h"
 
 namespace {
 
@@ -172,10 +175,14 @@ TEST_F(PlayingLevel, ARunningFrameGoesFromTheBeatToThePhysicsStep) {
         engine().audio->cueArmed[static_cast<size_t>(byte)] = 0;
     }
     player().hp = 40;
+    // A hit flag left on a live enemy is cleared by its step.
+    Vyk::Enemy* struck = SpawnEnemy(3, 900, 100);
+    Physics(struck)->hit = true;
     playing().Update();
+    EXPECT_FALSE(Physics(struck)->hit) << "the enemy step clears each enemy's hit flag";
     EXPECT_EQ(player().beatCopy, 1);
     EXPECT_TRUE(playing().pendingSpawns.empty());
-    ASSERT_EQ(engine().enemies.size(), 1u);
+    ASSERT_EQ(engine().enemies.size(), 2u);
     EXPECT_FALSE(Physics(minion)->immune);  // its behaviour took over
     const float vx = Physics(minion)->xVelocity, vy = Physics(minion)->yVelocity;
     EXPECT_NE(vx, 1.0f);
@@ -269,6 +276,54 @@ TEST_F(PlayingLevel, TheDropRollIsTheChanceAgainstAHundredSidedDraw) {
     }
 }
 
+TEST_F(PlayingLevel, AKillInNetworkModeSendsThePlayersNewTotalScore) {
+    // The host's peer on an in-memory network; a probe plays the other player.
+    platform::net::TestNetwork network;
+    const auto hostAt = net_test::At("10.0.0.1", 8001);
+    const auto otherAt = net_test::At("10.0.0.2", 8002);
+    net_test::Probe other(network, otherAt);
+    PeerConfig config;
+    config.ownAddress = "10.0.0.1";
+    config.receiveTimeoutMs = 0;
+    engine().network = new NetworkManager();
+    engine().network->host =
+        new NetworkHost(std::make_unique<Peer>(network.Open(hostAt), config), engine().network);
+    engine().network->mode = NetworkMode::Host;
+    ASSERT_TRUE(engine().network->host->peer->SetPeerAddress(otherAt.port, "10.0.0.2"));
+
+    StartGame();
+    playing().waveManager.state = WaveState::Won;
+    player().score = 1200;
+    Vyk::Enemy* enemy = SpawnEnemy(3, 600, 300);  // worth 1000
+    delete Graphics(enemy)->animation;            // without one it goes at once
+    Graphics(enemy)->animation = nullptr;
+    enemy->hp = 0;
+    ScriptRandom({99});  // no drop
+    playing().Update();
+    ASSERT_TRUE(engine().enemies.empty());
+    ASSERT_TRUE(engine().network->host->peer->PumpOutgoing());
+
+    std::vector<Message> scores;
+    for (std::vector<Message>& datagram : other.Drain()) {
+        for (Message& m : datagram) {
+            if (m.GetName() == "Score") {
+                scores.push_back(m);
+            }
+        }
+    }
+    ASSERT_EQ(scores.size(), 1u) << "one \"Score\" message for one kill";
+    Message& score = scores[0];
+    EXPECT_EQ(score.GetKind(), MessageKind::ReliableData) << "sent as reliable";
+    const uint8_t* header = score.GetBuffer();
+    EXPECT_EQ(header[8] | header[9] | header[10] | header[11], 0) << "id 0";
+    EXPECT_EQ(score.ReadInt(), std::optional<int32_t>(2200)) << "the new total score";
+    EXPECT_EQ(score.ReadInt(), std::nullopt) << "one payload item";
+
+    LeavePlaying();
+    delete engine().network;
+    engine().network = nullptr;
+}
+
 TEST_F(PlayingLevel, ADeadSplitterLeavesFourMinionsEvenInAFullArena) {
     StartGame();
     playing().waveManager.state = WaveState::Won;
@@ -301,6 +356,13 @@ TEST_F(PlayingLevel, ThePlayersDeathEndsInGameOverAndTheMenuFourSecondsLater) {
     playing().Update();
     EXPECT_EQ(engine().gameState, GameState::Running);
 
+    // Until the game is over the cursor follows the mouse.
+    playing().inputManager->mouseX = 300;
+    playing().inputManager->mouseY = 200;
+    playing().Update();
+    EXPECT_EQ(playing().cursor->GetTransform()->xPosition, 300.0f);
+    EXPECT_EQ(playing().cursor->GetTransform()->yPosition, 768.0f - 200.0f);
+
     Animate(engine().player, 5000);
     clock.Advance(500);
     ClearSounds();
@@ -327,16 +389,27 @@ TEST_F(PlayingLevel, ThePlayersDeathEndsInGameOverAndTheMenuFourSecondsLater) {
                           {3000, 1.0f, LevelIndex::Playing},
                           {3999, 1.0f, LevelIndex::Playing},
                           {4000, 1.0f, LevelIndex::Menu}};
+    // Moving parts that a running frame would move: none moves now.
+    Physics(enemy)->xVelocity = 5;
+    Physics(item)->yVelocity = 5;
+    const Vyk::Object::Transform* cursor = playing().cursor->GetTransform();
+    const float cursorX = cursor->xPosition, cursorY = cursor->yPosition;
     int now = 0;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.at);
         clock.Advance(static_cast<uint32_t>(s.at - now));
         now = s.at;
         const float x = enemy->GetTransform()->xPosition;
+        const float y = item->GetTransform()->yPosition;
+        playing().inputManager->mouseX = 700 + s.at / 10;
+        playing().inputManager->mouseY = 100 + s.at / 20;
         playing().Update();
         EXPECT_FLOAT_EQ(overlay->percent, s.percent);
         EXPECT_EQ(engine().nextLevel, s.nextLevel);
-        EXPECT_EQ(enemy->GetTransform()->xPosition, x);  // nothing else runs
+        EXPECT_EQ(enemy->GetTransform()->xPosition, x) << "no physics step in game over";
+        EXPECT_EQ(item->GetTransform()->yPosition, y) << "no physics step in game over";
+        EXPECT_EQ(cursor->xPosition, cursorX) << "the cursor stands still in game over";
+        EXPECT_EQ(cursor->yPosition, cursorY) << "the cursor stands still in game over";
     }
     EXPECT_EQ(engine().gameState, GameState::Running);
     EXPECT_EQ(Sounds(), std::vector<std::string>{State(MusicStateGroup, MusicStateMenu)});
@@ -383,6 +456,7 @@ TEST_F(PlayingLevel, ShutdownLeavesNothingOfTheGameBehind) {
     DropItem(1, 300, 300);
     playing().SpawnMinion(100, 100, 0);
     playing().waveManager.types[3].alive = 2;
+    SetBeat(37, 9);  // the music had been playing
     ClearSounds();
     LeavePlaying();
     EXPECT_TRUE(engine().enemies.empty());
@@ -398,7 +472,8 @@ TEST_F(PlayingLevel, ShutdownLeavesNothingOfTheGameBehind) {
     EXPECT_EQ(p.waveManager.types[3].alive, 0);
     ASSERT_FALSE(Sounds().empty());
     EXPECT_EQ(Sounds().back(), Post(EventMusicStop, 100));
-    EXPECT_EQ(engine().audio->beatCount, 0);
+    EXPECT_EQ(engine().audio->beatCount, 0) << "the next game's beat starts from 0";
+    EXPECT_EQ(engine().audio->barCount, 0) << "the next game's bar starts from 0";
 }
 
 TEST_F(PlayingLevel, ASecondGameStartsClean) {

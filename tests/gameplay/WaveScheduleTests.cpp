@@ -110,6 +110,38 @@ TEST_F(Waves, ScheduleOfTwentySevenWavesFromAReset) {
     }
 }
 
+TEST_F(Waves, TheTypeTableAsConstructed) {
+    struct Row {
+        int alive, base, remaining, maxAlive, cost;
+        float weight;
+        int type, rangeX, rangeY;
+    };
+    const Row rows[] = {
+        {0, 500, 500, 0, -1, 0.0f, 0, 0, 0},  // placeholders
+        {0, 50000, 500, 100, 350, 0.9f, 1, 940, 600}, {0, 20, 20, 3, 500, 0.8f, 2, 940, 600},
+        {0, 100, 100, 10, 1000, 0.8f, 3, 940, 600},   {0, 20, 20, 5, 7500, 0.75f, 4, 940, 600},
+        {0, 10, 10, 1, 6000, 0.75f, 5, 830, 450},     {0, 25, 25, 5, 7500, 0.7f, 6, 940, 600},
+    };
+    WaveManager fresh;
+    ASSERT_EQ(fresh.types.size(), std::size(rows));
+    for (size_t t = 0; t < std::size(rows); ++t) {
+        SCOPED_TRACE(testing::Message() << "type " << t);
+        const EnemyTypeEntry& got = fresh.types[t];
+        const Row& want = rows[t];
+        EXPECT_EQ(got.alive, want.alive);
+        EXPECT_EQ(got.base, want.base);
+        EXPECT_EQ(got.remaining, want.remaining);
+        EXPECT_EQ(got.maxAlive, want.maxAlive);
+        EXPECT_EQ(got.cost, want.cost);
+        EXPECT_EQ(got.weight, want.weight);
+        EXPECT_EQ(got.type, want.type);
+        EXPECT_EQ(got.rangeX, want.rangeX);
+        EXPECT_EQ(got.rangeY, want.rangeY);
+    }
+    EXPECT_EQ(fresh.patterns, (std::vector<int>{1, 3, 7, 4, 3, 1, 7, 4}));
+    EXPECT_EQ(fresh.specialCounts, (std::vector<float>{20, 15, 5, 5, 20, 30, 20, 7}));
+}
+
 TEST_F(Waves, ConstructorAndResetStartFromDifferentValues) {
     WaveManager fresh;
     EXPECT_EQ(fresh.base, 10);
@@ -140,13 +172,50 @@ TEST_F(Waves, ALaterCycleIsReweightedOnlyWhenArmed) {
     waves().reweightArmed = true;
     waves().Update();
     EXPECT_FALSE(waves().reweightArmed);
-    EXPECT_FLOAT_EQ(waves().types[1].weight, 0.9f * 0.25f);
-    EXPECT_FLOAT_EQ(waves().types[4].weight, 0.75f + 0.2f);
-    EXPECT_EQ(waves().types[1].base, 25000);
-    EXPECT_EQ(waves().types[3].base, 3000);
-    EXPECT_EQ(waves().types[3].remaining, 50 * 3000);
+    // From the reset's weights, bases and spawns left: weight x 0.25, + 0.1,
+    // + 0.1, + 0.2, + 0.15; base x 0.5, x 2, x 30, x 25, x 20; spawns left
+    // times the new base.
+    struct Row {
+        float weight;
+        int base, remaining;
+    };
+    const Row rows[] = {
+        {0.9f * 0.25f, 25000, 500 * 25000}, {0.8f + 0.1f, 40, 10 * 40},
+        {0.8f + 0.1f, 3000, 50 * 3000},     {0.75f + 0.2f, 500, 10 * 500},
+        {0.75f + 0.15f, 200, 10 * 200},
+    };
+    for (int type = 1; type <= 5; ++type) {
+        SCOPED_TRACE(testing::Message() << "type " << type);
+        const Row& want = rows[type - 1];
+        EXPECT_FLOAT_EQ(waves().types[type].weight, want.weight);
+        EXPECT_EQ(waves().types[type].base, want.base);
+        EXPECT_EQ(waves().types[type].remaining, want.remaining);
+    }
+    EXPECT_EQ(waves().types[6].weight, 0.7f);
     EXPECT_EQ(waves().types[6].base, 25);
+    EXPECT_EQ(waves().types[6].remaining, 25);
     EXPECT_EQ(waves().specialCounts, (std::vector<float>{50, 50, 25, 10, 50, 100, 50, 10}));
+}
+
+TEST_F(Waves, TheBannerNamesTheWaveAndCountsTheCyclesWithIs) {
+    struct Case {
+        int wave;  // waves begun before the announcement
+        const char* banner;
+    };
+    const Case cases[] = {
+        {0, "Alacrity "},      {1, "Benediction "},  {25, "Zenith "},        {26, "Alacrity I"},
+        {27, "Benediction I"}, {51, "Zenith I"},     {52, "Alacrity II"},    {53, "Benediction II"},
+        {77, "Zenith II"},     {78, "Alacrity III"}, {104, "Alacrity IIII"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wave);
+        waves().Reset();
+        messages().clear();
+        waves().wave = c.wave;
+        waves().Update();
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].text, c.banner);
+    }
 }
 
 TEST_F(Waves, BaseBudgetGrowthStopsAtTheLargestInt) {

@@ -219,6 +219,49 @@ TEST_F(WaveSpawning, SpecialWavesMakeNoGroupSpawns) {
     ClearEnemies();
 }
 
+TEST_F(WaveSpawning, EachSpawnerDrawsItsPointInItsOwnArea) {
+    struct Case {
+        const char* name;
+        bool group;
+        int type;
+        int x, y;  // the two draws
+        float atX, atY;
+    };
+    // Type 5: 830 x 450 from a margin of 50; the others and the group spawn
+    // 940 x 600 from 25.
+    const Case cases[] = {
+        {"type 5, least", false, 5, 0, 0, 50, 50},
+        {"type 5, most", false, 5, 829, 449, 879, 499},
+        {"type 5, wrapped", false, 5, 830, 450, 50, 50},
+        {"type 1, least", false, 1, 0, 0, 25, 25},
+        {"type 1, most", false, 1, 939, 599, 964, 624},
+        {"type 3, wrapped", false, 3, 940, 600, 25, 25},
+        {"group, least", true, 1, 0, 0, 25, 25},
+        {"group, most", true, 1, 939, 599, 964, 624},
+        {"group, wrapped", true, 1, 940, 600, 25, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlacePlayer(512, 384);  // far from every point above
+        // The enemy's constructor draws its step phase before the point.
+        ScriptRandom({0, c.x, c.y});
+        if (c.group) {
+            SetBeat(15);
+            waves().budget = 10;
+            waves().spawnCount = 0.98f;
+            waves().types[1].alive = 0;
+            waves().SpawnGroup();
+        } else {
+            waves().SpawnEnemy(c.type);
+        }
+        ASSERT_EQ(engine().enemies.size(), 1u);
+        const Vyk::Object::Transform* t = engine().enemies[0]->GetTransform();
+        EXPECT_EQ(t->xPosition, c.atX);
+        EXPECT_EQ(t->yPosition, c.atY);
+        ClearEnemies();
+    }
+}
+
 TEST_F(WaveSpawning, SpawnPointsKeepAwayFromThePlayerWithinBoundedDraws) {
     struct Case {
         const char* name;
@@ -233,12 +276,20 @@ TEST_F(WaveSpawning, SpawnPointsKeepAwayFromThePlayerWithinBoundedDraws) {
         tooClose.push_back(300);                 // y 325
     }
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    // A player this high above y 325: the square of the difference is
+    // exactly 15000 in single precision.
+    const float kExactly15000Away = 0x1.bf7978p+8f;
+    ASSERT_EQ((kExactly15000Away - 325.0f) * (kExactly15000Away - 325.0f), 15000.0f);
     const std::vector<Case> cases = {
         {"first point far enough", 512, 384, {0, 0}, 25, 25, 2},
         // (525, 325) from (500, 300): 625 + 625 is not above 15000.
         {"a near point is drawn again", 500, 300, {500, 300, 900, 500}, 925, 525, 4},
         {"after 32 near points the farthest", 525, 325, tooClose, 535, 325, 64},
         {"a player off the number line takes the first", nan, 384, {500, 300}, 525, 325, 2},
+        // Squared distances either side of 15000, and 15000 itself.
+        {"14994 away is too near", 525 + 105, 325 + 63, {500, 300, 0, 0}, 25, 25, 4},
+        {"15002 away is far enough", 525 + 19, 325 + 121, {500, 300}, 525, 325, 2},
+        {"exactly 15000 away is too near", 525, kExactly15000Away, {500, 300, 0, 0}, 25, 25, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
