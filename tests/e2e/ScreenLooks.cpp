@@ -110,9 +110,20 @@ bool ScreenLooks::Options() const {
     return Red(Band(0.03, 0.05)) && Paper(Band(0.03, 0.5));
 }
 
+// Paper with a navy band down the left side.
+bool ScreenLooks::Credits() const {
+    return Paper(Band(0.03, 0.05)) && Navy(Band(0.03, 0.5));
+}
+
 // A paper sheet on navy.
 bool ScreenLooks::Pause() const {
     return Navy(Band(0.03, 0.05)) && Navy(Band(0.03, 0.5)) && Paper(Band(0.24, 0.45));
+}
+
+// A paper sheet on red.
+bool ScreenLooks::Continue() const {
+    return Red(Band(0.03, 0.05)) && Red(Band(0.03, 0.5)) && Red(Band(0.97, 0.5)) &&
+           Paper(Band(0.25, 0.35));
 }
 
 // The dialog's red strip across its top.

@@ -28,7 +28,10 @@ public:
     // The tutorial page shown (1 to 3), or 0 when none is.
     int TutorialPage() const;
     bool Options() const;
+    bool Credits() const;
     bool Pause() const;
+    // The screen after the last wave: carry on, or back to the main menu.
+    bool Continue() const;
     bool Dialog() const;
     // The Playing level's frame: the moss panel, the parchment, the inked border.
     bool Arena() const;
@@ -67,6 +70,20 @@ public:
             }
         }
         return static_cast<double>(hits) / n;
+    }
+    // The share of every pixel of a rectangle of design units that passes
+    // `test` (for thin strokes the samples above could miss).
+    template <typename Test>
+    double DesignPixelShare(float x0, float x1, float y0, float y1, Test test) const {
+        const Pixel a = geometry_.FromDesign({x0, y1}), b = geometry_.FromDesign({x1, y0});
+        int n = 0, hits = 0;
+        for (int y = a.y; y <= b.y; ++y) {
+            for (int x = a.x; x <= b.x; ++x) {
+                hits += test(ColourAt(shot_, {x, y}));
+                ++n;
+            }
+        }
+        return n ? static_cast<double>(hits) / n : 0.0;
     }
     // What the colours are at the places the checks look at, for messages.
     std::string Describe() const;
