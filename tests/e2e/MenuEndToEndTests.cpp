@@ -101,8 +101,7 @@ protected:
         backWidth_ = width;
         backHeight_ = height;
         // A window keeps the top left the full-screen window had: the origin.
-        geometry_ = windowed ? e2e::ScreenGeometry::Windowed(width, height, {0, 0})
-                             : FullScreen();
+        geometry_ = windowed ? e2e::ScreenGeometry::Windowed(width, height, {0, 0}) : FullScreen();
     }
     // Where the picture lands in full screen: scaled to fit, centred.
     e2e::ScreenGeometry FullScreen() const {
@@ -207,9 +206,10 @@ protected:
             return std::nullopt;
         }
         const float peak = sound_->Peak(from, to);
-        std::printf("[%s] %s: red in the button's box %.3f hovered, %.3f at rest; the loudest "
-                    "sample %.4f\n",
-                    GetParam().name, step.c_str(), over, rest, peak);
+        std::printf(
+            "[%s] %s: red in the button's box %.3f hovered, %.3f at rest; the loudest "
+            "sample %.4f\n",
+            GetParam().name, step.c_str(), over, rest, peak);
         return peak;
     }
 

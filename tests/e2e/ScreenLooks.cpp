@@ -52,6 +52,51 @@ double ScreenLooks::BandInkShare(double u0, double u1, double v0, double v1) con
     return static_cast<double>(dark) / static_cast<double>(brightness.size());
 }
 
+double ScreenLooks::TargetInkShare(int x0, int x1, int y0, int y1) const {
+    std::vector<int> brightness;
+    for (int y = y0; y <= y1; y += 2) {
+        for (int x = x0; x <= x1; x += 2) {
+            const Rgb c = ColourAt(shot_, geometry_.FromTarget(x, y));
+            brightness.push_back(c.r + c.g + c.b);
+        }
+    }
+    if (brightness.empty()) {
+        return 0.0;
+    }
+    std::vector<int> sorted = brightness;
+    std::sort(sorted.begin(), sorted.end());
+    const int paper = sorted[sorted.size() * 9 / 10];
+    const auto dark = std::count_if(brightness.begin(), brightness.end(),
+                                    [&](int b) { return b * 10 < paper * 6; });
+    return static_cast<double>(dark) / static_cast<double>(brightness.size());
+}
+
+int ScreenLooks::TargetInkRightEnd(int x0, int x1, int y0, int y1) const {
+    std::vector<int> all;
+    for (int y = y0; y <= y1; y += 2) {
+        for (int x = x0; x <= x1; x += 2) {
+            const Rgb c = ColourAt(shot_, geometry_.FromTarget(x, y));
+            all.push_back(c.r + c.g + c.b);
+        }
+    }
+    std::vector<int> sorted = all;
+    std::sort(sorted.begin(), sorted.end());
+    const int paper = sorted.empty() ? 0 : sorted[sorted.size() * 9 / 10];
+    const int rows = (y1 - y0) / 2 + 1, columns = (x1 - x0) / 2 + 1;
+    int end = x0;
+    for (int i = 0; i < columns; ++i) {
+        int dark = 0;
+        for (int j = 0; j < rows; ++j) {
+            dark += all[static_cast<size_t>(j) * columns + i] * 10 < paper * 6;
+        }
+        // A stroke, not a speck of the paper's grain.
+        if (dark >= 2) {
+            end = x0 + 2 * i;
+        }
+    }
+    return end;
+}
+
 Rgb ScreenLooks::Band(double u, double v) const {
     return MeanAround(shot_, geometry_.FromBand(u, v), 3);
 }

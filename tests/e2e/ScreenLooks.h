@@ -57,6 +57,13 @@ public:
     // strokes: much darker than the paper around them (the light falls off
     // across the screen, so no fixed level would do).
     double BandInkShare(double u0, double u1, double v0, double v1) const;
+    // The share of a rectangle of the drawing target's pixels (the on-screen
+    // messages' place) that is letters: much darker than the brightest tenth
+    // of it, the paper under the letters however the light falls.
+    double TargetInkShare(int x0, int x1, int y0, int y1) const;
+    // The right end of the letters in such a rectangle: the last column of
+    // it with letters, or x0 when none has.
+    int TargetInkRightEnd(int x0, int x1, int y0, int y1) const;
     // The same for a rectangle of design units.
     template <typename Test>
     double DesignShare(float x0, float x1, float y0, float y1, Test test) const {
