@@ -86,7 +86,7 @@ protected:
         skip();
         const bool skipped = WaitFor(
             "the main menu after " + how, [&] { return Looks().MainMenu(); }, 25s, true,
-            [&] { return Looks().SecondSplash(); });
+            [&] { return Looks().SecondSplash(); }, "the second splash screen came first");
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now() - firstSeen)
                             .count();
@@ -115,7 +115,8 @@ protected:
     // first, fails at once: the screen went somewhere else.
     bool WaitFor(const std::string& what, const std::function<bool()>& test,
                  std::chrono::milliseconds timeout = 25s, bool mustSee = true,
-                 const std::function<bool()>& refuse = nullptr) {
+                 const std::function<bool()>& refuse = nullptr,
+                 const std::string& refused = "the screen showed something else first") {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         do {
             shot_ = display_->Capture();
@@ -124,8 +125,7 @@ protected:
             }
             if (!shot_.rgb.empty() && refuse && refuse()) {
                 shot_.SaveIfAsked(std::string(GetParam().name) + "-" + what);
-                ADD_FAILURE() << "never saw " << what
-                              << ": the screen showed something else first; colours"
+                ADD_FAILURE() << "never saw " << what << ": " << refused << "; colours"
                               << Looks().Describe();
                 return false;
             }
@@ -369,6 +369,9 @@ TEST_P(LargeDesktop, TheMenusReactInFullScreenInAWindowAndBack) {
     ShowsPicture(backWidth_, backHeight_, true);
     ASSERT_TRUE(WaitFor("the options in a window after Toggle",
                         [&] { return Looks().Options() && PaperBeyondTheWindow() == 0; }));
+    // In a window the game takes the mouse in the window's pixels, not
+    // through the centred design area: this press lands on Toggle's box,
+    // which at this size is not where its label is drawn.
     Press(hit_boxes::kToggle);
     ShowsPicture(backWidth_, backHeight_, false);
     ASSERT_TRUE(WaitFor("the options in full screen after Toggle again",
