@@ -115,7 +115,8 @@ protected:
     // spent, no banner up (play comes here from its own first seconds, so
     // no enemy has come yet).
     void AtTheEndOfTheLastWave() {
-        ASSERT_TRUE(engine().enemies.empty());
+        // Enemies come 4.5 s into a wave, after its second banner.
+        ASSERT_TRUE(engine().enemies.empty()) << "the wave's enemies came first";
         engine().window->messages.clear();
         WaveManager& waves = level_->waveManager;
         waves.wave = 26;
@@ -149,14 +150,14 @@ TEST_P(ContinueScreen, AfterTheLastWaveCarryOnOrGoBackToTheMainMenu) {
     // The first wave's banner, "Alacrity ", held until it fades.
     ASSERT_TRUE(RunUntil("the first wave's banner",
                          [&] { return Looks().Arena() && NameLetters() >= kLettersInk; }));
-    // Its letters all in: the end of the name.
-    for (int i = 0; i < 60; ++i) {
+    // Its letters all in (a fade of 45 frames): the end of the name.
+    for (int i = 0; i < 50; ++i) {
         RunFrame(engine());
     }
     shot_ = display_->Capture();
     const int firstEnd = LineEnd();
 
-    AtTheEndOfTheLastWave();
+    ASSERT_NO_FATAL_FAILURE(AtTheEndOfTheLastWave());
     auto pause = [&] { return Looks().Pause(); };
     ASSERT_TRUE(RunUntil(
         "the continue screen after the twenty-sixth wave", [&] { return Looks().Continue(); },
@@ -171,7 +172,7 @@ TEST_P(ContinueScreen, AfterTheLastWaveCarryOnOrGoBackToTheMainMenu) {
     ASSERT_TRUE(RunUntil("the arena after carrying on", [&] { return Looks().Arena(); }));
     ASSERT_TRUE(RunUntil("the next cycle's first banner",
                          [&] { return Looks().Arena() && NameLetters() >= kLettersInk; }));
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 50; ++i) {
         RunFrame(engine());
     }
     shot_ = display_->Capture();
@@ -182,7 +183,7 @@ TEST_P(ContinueScreen, AfterTheLastWaveCarryOnOrGoBackToTheMainMenu) {
         << "the next cycle's banner ends where the first wave's did: no \"I\" after the name";
 
     // Once more, and back to the main menu.
-    AtTheEndOfTheLastWave();
+    ASSERT_NO_FATAL_FAILURE(AtTheEndOfTheLastWave());
     ASSERT_TRUE(RunUntil(
         "the continue screen once more", [&] { return Looks().Continue(); }, pause));
     Click(hit_boxes::kContinueMainMenu);
