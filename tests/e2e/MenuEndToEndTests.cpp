@@ -30,7 +30,6 @@ const std::string kRepository = testing_support::RepositoryRoot().string();
 
 using Size = e2e::ScreenSize;
 using e2e::Red;
-using e2e::Rgb;
 
 // A place on the options screen where no button is, at every size.
 constexpr CursorPoint kNowhere{100, 600};

@@ -52,7 +52,8 @@ double ScreenLooks::BandInkShare(double u0, double u1, double v0, double v1) con
     return static_cast<double>(dark) / static_cast<double>(brightness.size());
 }
 
-double ScreenLooks::TargetInkShare(int x0, int x1, int y0, int y1) const {
+std::vector<bool> ScreenLooks::TargetLetters(int x0, int x1, int y0, int y1, int& columns) const {
+    columns = x1 >= x0 ? (x1 - x0) / 2 + 1 : 0;
     std::vector<int> brightness;
     for (int y = y0; y <= y1; y += 2) {
         for (int x = x0; x <= x1; x += 2) {
@@ -60,34 +61,38 @@ double ScreenLooks::TargetInkShare(int x0, int x1, int y0, int y1) const {
             brightness.push_back(c.r + c.g + c.b);
         }
     }
+    std::vector<bool> letters(brightness.size());
     if (brightness.empty()) {
-        return 0.0;
+        return letters;
     }
     std::vector<int> sorted = brightness;
     std::sort(sorted.begin(), sorted.end());
     const int paper = sorted[sorted.size() * 9 / 10];
-    const auto dark = std::count_if(brightness.begin(), brightness.end(),
-                                    [&](int b) { return b * 10 < paper * 6; });
-    return static_cast<double>(dark) / static_cast<double>(brightness.size());
+    for (size_t i = 0; i < brightness.size(); ++i) {
+        letters[i] = brightness[i] * 10 < paper * 6;
+    }
+    return letters;
+}
+
+double ScreenLooks::TargetInkShare(int x0, int x1, int y0, int y1) const {
+    int columns = 0;
+    const std::vector<bool> letters = TargetLetters(x0, x1, y0, y1, columns);
+    if (letters.empty()) {
+        return 0.0;
+    }
+    return static_cast<double>(std::count(letters.begin(), letters.end(), true)) /
+           static_cast<double>(letters.size());
 }
 
 int ScreenLooks::TargetInkRightEnd(int x0, int x1, int y0, int y1) const {
-    std::vector<int> all;
-    for (int y = y0; y <= y1; y += 2) {
-        for (int x = x0; x <= x1; x += 2) {
-            const Rgb c = ColourAt(shot_, geometry_.FromTarget(x, y));
-            all.push_back(c.r + c.g + c.b);
-        }
-    }
-    std::vector<int> sorted = all;
-    std::sort(sorted.begin(), sorted.end());
-    const int paper = sorted.empty() ? 0 : sorted[sorted.size() * 9 / 10];
-    const int rows = (y1 - y0) / 2 + 1, columns = (x1 - x0) / 2 + 1;
+    int columns = 0;
+    const std::vector<bool> letters = TargetLetters(x0, x1, y0, y1, columns);
+    const size_t rows = columns ? letters.size() / static_cast<size_t>(columns) : 0;
     int end = x0;
     for (int i = 0; i < columns; ++i) {
         int dark = 0;
-        for (int j = 0; j < rows; ++j) {
-            dark += all[static_cast<size_t>(j) * columns + i] * 10 < paper * 6;
+        for (size_t j = 0; j < rows; ++j) {
+            dark += letters[j * static_cast<size_t>(columns) + static_cast<size_t>(i)];
         }
         // A stroke, not a speck of the paper's grain.
         if (dark >= 2) {

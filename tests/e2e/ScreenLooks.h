@@ -4,6 +4,9 @@
 // splash screens, the menus, the arena and the game-over image. The light
 // darkens the picture away from its centre, so colours are told apart by
 // their proportions.
+#include <string>
+#include <vector>
+
 #include "tests/e2e/ArenaSight.h"
 #include "tests/e2e/ScreenGeometry.h"
 #include "tests/e2e/XDisplay.h"
@@ -57,13 +60,6 @@ public:
     // strokes: much darker than the paper around them (the light falls off
     // across the screen, so no fixed level would do).
     double BandInkShare(double u0, double u1, double v0, double v1) const;
-    // The share of a rectangle of the drawing target's pixels (the on-screen
-    // messages' place) that is letters: much darker than the brightest tenth
-    // of it, the paper under the letters however the light falls.
-    double TargetInkShare(int x0, int x1, int y0, int y1) const;
-    // The right end of the letters in such a rectangle: the last column of
-    // it with letters, or x0 when none has.
-    int TargetInkRightEnd(int x0, int x1, int y0, int y1) const;
     // The same for a rectangle of design units.
     template <typename Test>
     double DesignShare(float x0, float x1, float y0, float y1, Test test) const {
@@ -92,10 +88,21 @@ public:
         }
         return n ? static_cast<double>(hits) / n : 0.0;
     }
+    // The share of a rectangle of the drawing target's pixels (the on-screen
+    // messages' place) that is letters: much darker than the brightest tenth
+    // of it, the paper under the letters however the light falls.
+    double TargetInkShare(int x0, int x1, int y0, int y1) const;
+    // The right end of the letters in such a rectangle: the last column of
+    // it with letters, or x0 when none has.
+    int TargetInkRightEnd(int x0, int x1, int y0, int y1) const;
     // What the colours are at the places the checks look at, for messages.
     std::string Describe() const;
 
 private:
+    // Which of every other pixel, row by row, of a rectangle of the drawing
+    // target are letters by the measure above; `columns` per row.
+    std::vector<bool> TargetLetters(int x0, int x1, int y0, int y1, int& columns) const;
+
     const Screenshot& shot_;
     const ScreenGeometry& geometry_;
 };
