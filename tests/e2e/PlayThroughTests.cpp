@@ -3,7 +3,8 @@
 // keys and clicks through xdotool. Every step is checked by what the screen
 // shows, never by the game's state:
 //   the loading screen, the first splash screen, its bypass, the main menu,
-//   the tutorial's three pages and back, Play; moving and firing on the beat
+//   the tutorial's three pages and back, Play; the first wave's banner, its
+//   fade and its small copy at its own place; moving and firing on the beat
 //   for at least 30 s until an enemy has died (only a kill, which is what
 //   scores, drops an item) and an item has been taken (the power-up icon and
 //   the player's wings take its colour); pause with P and resume from the
@@ -51,6 +52,28 @@ constexpr DesignPoint kYes{382, 295};
 
 // Every wait has room for a loaded machine.
 constexpr auto kScreenChange = 20s;
+
+// Where the wave banners' letters stand, in pixels of the drawing target
+// (from its top left), inside the messages' rectangles: large from the left
+// and top edges of (330, 530) at 1024 x 768 and (430, 730) at 1920 x 1080,
+// small ending at the right edge 830 (top 530) and 1610 (top 50). Kept off
+// the health bar's panel and, at 1024 x 768, the two apart.
+struct TargetRect {
+    int x0, x1, y0, y1;
+};
+struct BannerPlace {
+    TargetRect large, small;
+};
+BannerPlace BannerPlaceFor(int width, int height) {
+    const bool wide = width == 1920 && height == 1080;
+    const int largeLeft = wide ? 430 : 330, largeTop = wide ? 730 : 530;
+    const int smallRight = wide ? 1610 : 830, smallTop = wide ? 50 : 530;
+    return {{largeLeft + 70, largeLeft + 240, largeTop + 10, largeTop + 75},
+            {smallRight - 150, smallRight - 20, smallTop + 5, smallTop + 55}};
+}
+// The share of letters in each column of a banner's place while it shows,
+// and the most that paper alone gives.
+constexpr double kBannerInk = 0.02, kNoInk = 0.01;
 
 std::string Slug(const std::string& text) {
     std::string out;
@@ -104,7 +127,8 @@ protected:
     // first, fails the step at once (the screen went somewhere else).
     bool WaitFor(const std::string& step, const std::function<bool()>& seen,
                  std::chrono::milliseconds timeout = kScreenChange,
-                 const std::function<bool()>& refuse = nullptr) {
+                 const std::function<bool()>& refuse = nullptr,
+                 const std::string& refused = "the screen showed something else first") {
         const auto deadline = Clock::now() + timeout;
         do {
             Capture();
@@ -112,7 +136,7 @@ protected:
                 return Passed(step);
             }
             if (!shot_.rgb.empty() && refuse && refuse()) {
-                return Failed(step, "the screen showed something else first");
+                return Failed(step, refused);
             }
             std::this_thread::sleep_for(60ms);
         } while (Clock::now() < deadline && game_->Running());
@@ -152,6 +176,18 @@ protected:
     e2e::ArenaView Arena() const { return e2e::Look(shot_, *geometry_); }
 
     void Click(DesignPoint at) { input_.Click(geometry_->MouseFor(at)); }
+
+    // The share of letters in a place of the drawing target.
+    double Ink(const TargetRect& r) const { return Looks().TargetInkShare(r.x0, r.x1, r.y0, r.y1); }
+    // The least share of letters over four columns side by side across it.
+    double LettersAcross(const TargetRect& r) const {
+        double least = 1;
+        for (int i = 0; i < 4; ++i) {
+            const int x0 = r.x0 + (r.x1 - r.x0) * i / 4, x1 = r.x0 + (r.x1 - r.x0) * (i + 1) / 4;
+            least = std::min(least, Looks().TargetInkShare(x0, x1, r.y0, r.y1));
+        }
+        return least;
+    }
 
     // A small copy for the README.
     void KeepForReadme(const std::string& name) {
@@ -242,6 +278,52 @@ TEST_P(PlayThrough, FromTheLoadingScreenToQuitting) {
     ASSERT_TRUE(first.player.has_value());
     EXPECT_NEAR(first.player->x, 512, 40) << "the player starts in the middle";
     EXPECT_NEAR(first.player->y, 384, 40) << "the player starts in the middle";
+
+    // The first wave's name, large, low on the left, before any enemy; it
+    // fades after 2.5 s, still before any, and comes back small (while the
+    // wave is fought). Letters reach across their place, as no enemy does.
+    // The player stands still meanwhile.
+    {
+        const BannerPlace place = BannerPlaceFor(GetParam().width, GetParam().height);
+        // Letters across each place, and ink anywhere in it.
+        double large = 0, small = 0, largeInk = 0, smallInk = 0;
+        auto look = [&] {
+            large = LettersAcross(place.large);
+            small = LettersAcross(place.small);
+            largeInk = Ink(place.large);
+            smallInk = Ink(place.small);
+        };
+        auto letters = [&] {
+            std::printf("[%s]          letters across: large %.3f, small %.3f; ink %.3f, %.3f\n",
+                        GetParam().name, large, small, largeInk, smallInk);
+        };
+        auto enemy = [&] { return !Arena().enemies.empty(); };
+        ASSERT_TRUE(WaitFor(
+            "the first wave's banner",
+            [&] {
+                look();
+                return large >= kBannerInk && smallInk < kNoInk;
+            },
+            kScreenChange, enemy, "an enemy came first"));
+        letters();
+        ASSERT_TRUE(WaitFor(
+            "the first wave's banner faded",
+            [&] {
+                look();
+                return largeInk < kNoInk && smallInk < kNoInk;
+            },
+            kScreenChange, enemy, "an enemy came first"));
+        letters();
+        ASSERT_TRUE(WaitFor(
+            "the first wave's banner again, small",
+            [&] {
+                look();
+                return small >= kBannerInk && Looks().Arena();
+            },
+            kScreenChange, [&] { return Looks().GameOver() || Looks().MainMenu(); },
+            "the game was over first"));
+        letters();
+    }
 
     // Fight: at least 30 s, until a kill is seen and an item taken.
     e2e::ArenaBot bot(input_, *geometry_);

@@ -28,6 +28,14 @@ ScreenGeometry::ScreenGeometry(int width, int height, int screenWidth, int scree
     }
 }
 
+ScreenGeometry ScreenGeometry::Windowed(int width, int height, Pixel topLeft) {
+    ScreenGeometry g(width, height);
+    g.shownX_ = topLeft.x;
+    g.shownY_ = topLeft.y;
+    g.windowed_ = true;
+    return g;
+}
+
 // A scene-target pixel (x, y from the top) lands at W/2 + (x/W - 1/2) *
 // stretch * unit across and H/2 + (y/H - 1/2) * 780 * unit down.
 Pixel ScreenGeometry::FromDesign(DesignPoint p) const {
@@ -53,12 +61,19 @@ Pixel ScreenGeometry::FromBand(double u, double v) const {
     return FromSceneTarget((left + u * width) / width_, v);
 }
 
+Pixel ScreenGeometry::FromTarget(double x, double y) const {
+    return FromSceneTarget(x / width_, y / height_);
+}
+
 Pixel ScreenGeometry::FromSceneTarget(double u, double v) const {
     return Shown(width_ / 2.0 + (u - 0.5) * stretch_ * unit_,
                  height_ / 2.0 + (v - 0.5) * kLightingQuadHeight * unit_);
 }
 
 Pixel ScreenGeometry::MouseFor(DesignPoint p) const {
+    if (windowed_) {
+        return Shown(p.x, height_ - p.y);
+    }
     return Shown(p.x + offsetX_, height_ - offsetY_ - p.y);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Where the game's picture lands on an X screen, and where the mouse must go
-// to put the game's cursor on a point. The game runs full screen; its picture
-// (the back buffer) has the screen's size or is scaled to fit it, centred,
-// and the game reads the mouse back through the same fit.
+// to put the game's cursor on a point. In full screen the picture (the back
+// buffer) has the screen's size or is scaled to fit it, centred, and the game
+// reads the mouse back through the same fit; in a window it is shown as it is,
+// at the window's place, and the game reads the mouse in the window's pixels.
 //
 // Three kinds of coordinates:
 //   design units: the arena, 0..1024 across and 0..768 up from the bottom;
@@ -27,15 +28,22 @@ public:
     // A picture of the screen's own size.
     ScreenGeometry(int width, int height) : ScreenGeometry(width, height, width, height) {}
     ScreenGeometry(int pictureWidth, int pictureHeight, int screenWidth, int screenHeight);
+    // A picture shown unscaled in a window whose top left is at `topLeft`.
+    static ScreenGeometry Windowed(int width, int height, Pixel topLeft);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
     Pixel FromDesign(DesignPoint p) const;
     DesignPoint ToDesign(Pixel p) const;
     Pixel FromBand(double u, double v) const;
+    // A pixel of the drawing target (the picture's size, from its top left),
+    // where the on-screen messages are placed.
+    Pixel FromTarget(double x, double y) const;
     // The mouse position at which the game puts its cursor on `p` (the game
     // reads the mouse in pixels less the centring offsets, not through the
-    // picture's stretch; aiming at the cursor's point aims at `p`).
+    // picture's stretch; aiming at the cursor's point aims at `p`). In a
+    // window it takes the window's pixels as they are, so at any size but
+    // 1024 x 768 the menus' boxes stand away from the buttons drawn.
     Pixel MouseFor(DesignPoint p) const;
 
 private:
@@ -47,6 +55,7 @@ private:
 
     int width_, height_;  // the picture's
     double scale_ = 1, shownX_ = 0, shownY_ = 0;
+    bool windowed_ = false;
     double offsetX_, offsetY_;
     double unit_;     // scene-target pixels per design unit
     double stretch_;  // the lighting quad's width, in world units

@@ -52,6 +52,56 @@ double ScreenLooks::BandInkShare(double u0, double u1, double v0, double v1) con
     return static_cast<double>(dark) / static_cast<double>(brightness.size());
 }
 
+std::vector<bool> ScreenLooks::TargetLetters(int x0, int x1, int y0, int y1, int& columns) const {
+    columns = x1 >= x0 ? (x1 - x0) / 2 + 1 : 0;
+    std::vector<int> brightness;
+    for (int y = y0; y <= y1; y += 2) {
+        for (int x = x0; x <= x1; x += 2) {
+            const Rgb c = ColourAt(shot_, geometry_.FromTarget(x, y));
+            brightness.push_back(c.r + c.g + c.b);
+        }
+    }
+    std::vector<bool> letters(brightness.size());
+    if (brightness.empty()) {
+        return letters;
+    }
+    std::vector<int> sorted = brightness;
+    std::sort(sorted.begin(), sorted.end());
+    const int paper = sorted[sorted.size() * 9 / 10];
+    for (size_t i = 0; i < brightness.size(); ++i) {
+        letters[i] = brightness[i] * 10 < paper * 6;
+    }
+    return letters;
+}
+
+double ScreenLooks::TargetInkShare(int x0, int x1, int y0, int y1) const {
+    int columns = 0;
+    const std::vector<bool> letters = TargetLetters(x0, x1, y0, y1, columns);
+    if (letters.empty()) {
+        return 0.0;
+    }
+    return static_cast<double>(std::count(letters.begin(), letters.end(), true)) /
+           static_cast<double>(letters.size());
+}
+
+int ScreenLooks::TargetInkRightEnd(int x0, int x1, int y0, int y1) const {
+    int columns = 0;
+    const std::vector<bool> letters = TargetLetters(x0, x1, y0, y1, columns);
+    const size_t rows = columns ? letters.size() / static_cast<size_t>(columns) : 0;
+    int end = x0;
+    for (int i = 0; i < columns; ++i) {
+        int dark = 0;
+        for (size_t j = 0; j < rows; ++j) {
+            dark += letters[j * static_cast<size_t>(columns) + static_cast<size_t>(i)];
+        }
+        // A stroke, not a speck of the paper's grain.
+        if (dark >= 2) {
+            end = x0 + 2 * i;
+        }
+    }
+    return end;
+}
+
 Rgb ScreenLooks::Band(double u, double v) const {
     return MeanAround(shot_, geometry_.FromBand(u, v), 3);
 }
@@ -110,9 +160,20 @@ bool ScreenLooks::Options() const {
     return Red(Band(0.03, 0.05)) && Paper(Band(0.03, 0.5));
 }
 
+// Paper with a navy band down the left side.
+bool ScreenLooks::Credits() const {
+    return Paper(Band(0.03, 0.05)) && Navy(Band(0.03, 0.5));
+}
+
 // A paper sheet on navy.
 bool ScreenLooks::Pause() const {
     return Navy(Band(0.03, 0.05)) && Navy(Band(0.03, 0.5)) && Paper(Band(0.24, 0.45));
+}
+
+// A paper sheet on red.
+bool ScreenLooks::Continue() const {
+    return Red(Band(0.03, 0.05)) && Red(Band(0.03, 0.5)) && Red(Band(0.97, 0.5)) &&
+           Paper(Band(0.25, 0.35));
 }
 
 // The dialog's red strip across its top.

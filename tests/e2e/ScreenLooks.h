@@ -4,6 +4,9 @@
 // splash screens, the menus, the arena and the game-over image. The light
 // darkens the picture away from its centre, so colours are told apart by
 // their proportions.
+#include <string>
+#include <vector>
+
 #include "tests/e2e/ArenaSight.h"
 #include "tests/e2e/ScreenGeometry.h"
 #include "tests/e2e/XDisplay.h"
@@ -28,7 +31,10 @@ public:
     // The tutorial page shown (1 to 3), or 0 when none is.
     int TutorialPage() const;
     bool Options() const;
+    bool Credits() const;
     bool Pause() const;
+    // The screen after the last wave: carry on, or back to the main menu.
+    bool Continue() const;
     bool Dialog() const;
     // The Playing level's frame: the moss panel, the parchment, the inked border.
     bool Arena() const;
@@ -68,10 +74,35 @@ public:
         }
         return static_cast<double>(hits) / n;
     }
+    // The share of every pixel of a rectangle of design units that passes
+    // `test` (for thin strokes the samples above could miss).
+    template <typename Test>
+    double DesignPixelShare(float x0, float x1, float y0, float y1, Test test) const {
+        const Pixel a = geometry_.FromDesign({x0, y1}), b = geometry_.FromDesign({x1, y0});
+        int n = 0, hits = 0;
+        for (int y = a.y; y <= b.y; ++y) {
+            for (int x = a.x; x <= b.x; ++x) {
+                hits += test(ColourAt(shot_, {x, y}));
+                ++n;
+            }
+        }
+        return n ? static_cast<double>(hits) / n : 0.0;
+    }
+    // The share of a rectangle of the drawing target's pixels (the on-screen
+    // messages' place) that is letters: much darker than the brightest tenth
+    // of it, the paper under the letters however the light falls.
+    double TargetInkShare(int x0, int x1, int y0, int y1) const;
+    // The right end of the letters in such a rectangle: the last column of
+    // it with letters, or x0 when none has.
+    int TargetInkRightEnd(int x0, int x1, int y0, int y1) const;
     // What the colours are at the places the checks look at, for messages.
     std::string Describe() const;
 
 private:
+    // Which of every other pixel, row by row, of a rectangle of the drawing
+    // target are letters by the measure above; `columns` per row.
+    std::vector<bool> TargetLetters(int x0, int x1, int y0, int y1, int& columns) const;
+
     const Screenshot& shot_;
     const ScreenGeometry& geometry_;
 };

@@ -66,8 +66,21 @@ void GameInProcess::PointAt(float x, float y) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.windowID = windowId_;
-    e.motion.x = static_cast<int>(x);
-    e.motion.y = static_cast<int>(768 - y);
+    pointerX_ = static_cast<int>(x);
+    pointerY_ = static_cast<int>(768 - y);
+    e.motion.x = pointerX_;
+    e.motion.y = pointerY_;
+    SDL_PushEvent(&e);
+}
+
+void GameInProcess::LeftButton(bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = windowId_;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = pointerX_;
+    e.button.y = pointerY_;
     SDL_PushEvent(&e);
 }
 

@@ -36,6 +36,8 @@ public:
     void Key(SDL_Scancode key, bool down);
     // The mouse over a design-area point (y upwards).
     void PointAt(float x, float y);
+    // The left mouse button, where the mouse was last put.
+    void LeftButton(bool down);
 
     Vyk::Player* player();
     uint32_t WindowId() const { return windowId_; }
@@ -46,6 +48,7 @@ private:
     bool started_ = false;
     bool inLevel_ = false;
     uint32_t windowId_ = 0;
+    int pointerX_ = 0, pointerY_ = 0;
 };
 
 }  // namespace testing_support
