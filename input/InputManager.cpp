@@ -133,13 +133,18 @@ void InputManager::UpdateMousePosition() {
     const platform::InputState& live = platform::LiveInput();
     const float cx = static_cast<float>(live.cursorX);
     const float cy = static_cast<float>(live.cursorY);
+    // The design area sits centred in the picture by the same offsets in a
+    // window as in full screen (a window at a chosen size has them too), so
+    // the cursor is measured from it in both; a window first takes its own
+    // top-left off.
+    float x = cx;
+    float y = cy;
     if (window->presentParams.Windowed) {
-        mouseX = cx - static_cast<float>(window->windowRect.left);
-        mouseY = cy - static_cast<float>(window->windowRect.top);
-    } else {
-        mouseX = cx - window->offsetX;
-        mouseY = cy + window->offsetY;
+        x -= static_cast<float>(window->windowRect.left);
+        y -= static_cast<float>(window->windowRect.top);
     }
+    mouseX = x - window->offsetX;
+    mouseY = y + window->offsetY;
     mouseZ = 0.0f;
 }
 

@@ -368,9 +368,8 @@ TEST_P(LargeDesktop, TheMenusReactInFullScreenInAWindowAndBack) {
     ShowsPicture(backWidth_, backHeight_, true);
     ASSERT_TRUE(WaitFor("the options in a window after Toggle",
                         [&] { return Looks().Options() && PaperBeyondTheWindow() == 0; }));
-    // In a window the game takes the mouse in the window's pixels, not
-    // through the centred design area: this press lands on Toggle's box,
-    // which at this size is not where its label is drawn.
+    // In a window the cursor is measured from the centred design area too:
+    // the press on Toggle's label lands on its box.
     Press(hit_boxes::kToggle);
     ShowsPicture(backWidth_, backHeight_, false);
     ASSERT_TRUE(WaitFor("the options in full screen after Toggle again",

@@ -32,7 +32,6 @@ ScreenGeometry ScreenGeometry::Windowed(int width, int height, Pixel topLeft) {
     ScreenGeometry g(width, height);
     g.shownX_ = topLeft.x;
     g.shownY_ = topLeft.y;
-    g.windowed_ = true;
     return g;
 }
 
@@ -70,10 +69,9 @@ Pixel ScreenGeometry::FromSceneTarget(double u, double v) const {
                  height_ / 2.0 + (v - 0.5) * kLightingQuadHeight * unit_);
 }
 
+// In a window as in full screen the cursor is measured from the design area,
+// centred in the picture.
 Pixel ScreenGeometry::MouseFor(DesignPoint p) const {
-    if (windowed_) {
-        return Shown(p.x, height_ - p.y);
-    }
     return Shown(p.x + offsetX_, height_ - offsetY_ - p.y);
 }
 

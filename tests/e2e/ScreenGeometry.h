@@ -4,6 +4,8 @@
 // buffer) has the screen's size or is scaled to fit it, centred, and the game
 // reads the mouse back through the same fit; in a window it is shown as it is,
 // at the window's place, and the game reads the mouse in the window's pixels.
+// Either way the cursor is measured from the design area, centred in the
+// picture.
 //
 // Three kinds of coordinates:
 //   design units: the arena, 0..1024 across and 0..768 up from the bottom;
@@ -55,7 +57,6 @@ private:
 
     int width_, height_;  // the picture's
     double scale_ = 1, shownX_ = 0, shownY_ = 0;
-    bool windowed_ = false;
     double offsetX_, offsetY_;
     double unit_;     // scene-target pixels per design unit
     double stretch_;  // the lighting quad's width, in world units

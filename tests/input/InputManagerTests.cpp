@@ -246,6 +246,12 @@ TEST_F(InputManagerTest, MousePositionWindowedAndFullScreen) {
         // Relative to the window rectangle as last read.
         {true, 1024, 768, 0, 0, {225, 50, 1249, 818}, 300, 100, 75, 50},
         {true, 1024, 768, 0, 0, {225, 50, 1249, 818}, 10, 20, -215, -30},
+        // A window at a chosen size centres the design area as full screen
+        // does: its bottom-left corner reads (0, the resolution's height less
+        // the design height's offset), as it does in full screen.
+        {true, 1360, 768, 168, 0, {225, 50, 1585, 818}, 393, 50, 0, 0},
+        {true, 1680, 1050, 328, 141, {225, 50, 1905, 1100}, 553, 191, 0, 282},
+        {true, 1680, 1050, 328, 141, {225, 50, 1905, 1100}, 1576, 958, 1023, 1049},
         // Full screen: the design area's offsets, x taken off and y added.
         {false, 1920, 1080, 448, 156, {}, 448, 156, 0, 312},
         {false, 1920, 1080, 448, 156, {}, 1471, 923, 1023, 1079},
