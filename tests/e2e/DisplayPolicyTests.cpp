@@ -6,7 +6,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/TiedChild.h"
 #include "tests/support/TestContent.h"
 
 extern char** environ;
@@ -73,13 +73,8 @@ public:
         if (pipe(out) != 0) {
             return;
         }
-        const pid_t parent = getpid();
-        pid_ = fork();
+        pid_ = e2e::ForkTiedToThisProcess();
         if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != parent) {
-                _exit(126);
-            }
             close(out[0]);
             dup2(out[1], 1);
             dup2(out[1], 2);

@@ -1,12 +1,13 @@
 #include "tests/e2e/GameProcess.h"
 
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <thread>
+
+#include "tests/e2e/TiedChild.h"
 
 extern char** environ;
 
@@ -27,13 +28,11 @@ GameProcess::GameProcess(const std::string& folder,
 
     std::string binary = QUILLFEN_GAME_BINARY;
     char* argv[] = {binary.data(), nullptr};
-    const pid_t parent = getpid();
-    pid_ = fork();
+    // A test that dies before its destructors run must not leave the game
+    // running: it would hold the test's output open and stall the runner.
+    pid_ = ForkTiedToThisProcess();
     if (pid_ == 0) {
-        // A test that dies before its destructors run must not leave the game
-        // running: it would hold the test's output open and stall the runner.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent || chdir(folder.c_str()) != 0) {
+        if (chdir(folder.c_str()) != 0) {
             _exit(127);
         }
         execve(binary.c_str(), argv, envp.data());

@@ -3,11 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+
+#include "tests/e2e/TiedChild.h"
 
 namespace e2e {
 namespace {
@@ -48,14 +49,9 @@ VirtualScreen::VirtualScreen(int width, int height) {
     }
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     const std::string fd = std::to_string(fds[1]);
-    const pid_t parent = getpid();
-    pid_ = fork();
+    // The server goes with the test, however the test ends.
+    pid_ = ForkTiedToThisProcess();
     if (pid_ == 0) {
-        // The server goes with the test, however the test ends.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent) {
-            _exit(126);
-        }
         close(fds[0]);
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, 1);
