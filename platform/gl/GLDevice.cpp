@@ -1,6 +1,7 @@
 #include "platform/gl/GLDevice.h"
 
 #include "platform/Files.h"
+#include "platform/Memory.h"
 #include "platform/Window.h"
 #include "platform/gl/GLBuffer.h"
 #include "platform/gl/GLEffect.h"
@@ -77,7 +78,12 @@ Result GLDevice::Reset(PresentParameters& params) {
 }
 
 Result GLDevice::Present() {
-    return backBuffer_.Present();
+    const Result result = backBuffer_.Present();
+    if (state_->largeBlocksFreed) {
+        state_->largeBlocksFreed = false;
+        platform::ReturnFreedMemory();
+    }
+    return result;
 }
 
 Result GLDevice::BeginScene() {
