@@ -65,15 +65,14 @@ struct Game {
         gEngine = nullptr;
     }
 
-    // Four 128 x 128 pictures and the game's explosion sheet, a fifth of the
-    // quads each; every third quad is animated on the default animation's
-    // sheet instead.
+    // Five textures, a fifth of the quads each: four 128 x 128 pictures and
+    // the explosions, which play cells of the game's explosion sheet as in
+    // play; a third of the other quads are animated on the default
+    // animation's sheet instead.
     void Populate() {
         const char* textures[] = {"Load1.png", "Load2.png", "Load3.png", "Load4.png",
                                   "Animation_Explosion_Standard.png"};
-        for (const char* name : textures) {
-            gTextureManager.Load(std::string("Assets/Art/") + name, name, true);
-        }
+        gAnimationManager.Load("Assets/Animations/Explosion.txt", "Explosion.txt");
         for (int i = 0; i < 500; ++i) {
             auto* o = new Vyk::Object::GameObject();
             o->live = 1;
@@ -85,7 +84,11 @@ struct Game {
             o->components["transform"] = t;
             auto* g = level.graphicsManager->CreateComponent(o);
             g->textureName = textures[i % 5];
-            if (i % 3 == 0) {
+            if (i % 5 == 4) {
+                g->animation = new AnimationInstance();
+                g->animation->SetAnimation("Explosion");
+                g->animation->Play("Explosion3", true);  // 16 cells, again and again
+            } else if (i % 3 == 0) {
                 g->animation = new AnimationInstance();
                 g->animation->SetAnimation(kDefaultResource);
             }

@@ -28,7 +28,8 @@ struct Storage {
 
 const gl::detail::TexturePage* PageOf(const std::string& name) {
     const Texture* texture = gTextureManager.GetByName(name);
-    const auto* t = texture ? dynamic_cast<const gl::detail::GLTexture*>(texture->texture) : nullptr;
+    const auto* t =
+        texture ? dynamic_cast<const gl::detail::GLTexture*>(texture->texture) : nullptr;
     return t ? t->GetPage() : nullptr;
 }
 
@@ -50,7 +51,7 @@ TEST(TexturePageStorage, APageIsAsLargeAsItsTexturesNeedWithALayerForEach) {
     struct Case {
         const char* what;
         std::vector<std::pair<int, int>> sizes;  // loaded in this order
-        const char* alreadyThere;  // a start-up texture of the same page, or null
+        const char* alreadyThere;                // a start-up texture of the same page, or null
         int pageWidth, pageHeight;
     };
     const Case cases[] = {
@@ -64,7 +65,10 @@ TEST(TexturePageStorage, APageIsAsLargeAsItsTexturesNeedWithALayerForEach) {
          "Load1.png",
          128,
          128},
-        {"tall sheets keep their own width", {{128, 1024}, {128, 1024}, {128, 1024}}, nullptr, 128,
+        {"tall sheets keep their own width",
+         {{128, 1024}, {128, 1024}, {128, 1024}},
+         nullptr,
+         128,
          1024},
         {"a strip is raised to the smallest page side", {{256, 64}, {256, 128}}, nullptr, 256, 128},
         {"five large squares take five layers",
