@@ -79,8 +79,8 @@ Result GLDevice::Reset(PresentParameters& params) {
 
 Result GLDevice::Present() {
     const Result result = backBuffer_.Present();
-    if (state_->largeBlocksFreed) {
-        state_->largeBlocksFreed = false;
+    if (state_->freedByLoading) {
+        state_->freedByLoading = false;
         platform::ReturnFreedMemory();
     }
     return result;
