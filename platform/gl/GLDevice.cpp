@@ -1,12 +1,12 @@
 #include "platform/gl/GLDevice.h"
 
 #include "platform/Files.h"
-#include "platform/Memory.h"
 #include "platform/Window.h"
 #include "platform/gl/GLBuffer.h"
 #include "platform/gl/GLEffect.h"
 #include "platform/gl/GLFont.h"
 #include "platform/gl/GLShaders.h"
+#include "platform/gl/HostMemory.h"
 
 namespace gl::detail {
 namespace {
@@ -81,7 +81,7 @@ Result GLDevice::Present() {
     const Result result = backBuffer_.Present();
     if (state_->freedByLoading) {
         state_->freedByLoading = false;
-        platform::ReturnFreedMemory();
+        ReturnFreedMemory();
     }
     return result;
 }
