@@ -1,13 +1,17 @@
 // One whole frame of the renderer at two resolutions: a Playing-like frame
-// (500 object quads of several textures, a 60-point trail, 20 screen quads,
+// (500 object quads naming five textures, a 60-point trail, 20 screen quads,
 // the status text and the lighting pass) and a menu-like one (a full-screen
 // menu picture, a dozen buttons, the cursor); and the cold preload of every
 // listed asset. Run under Xvfb; bench/README.md says how to read the figures.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "bench/support/Measures.h"
 
 #include "core/Engine.h"
 #include "core/GameObject.h"
@@ -61,9 +65,14 @@ struct Game {
         gEngine = nullptr;
     }
 
+    // Five textures, a fifth of the quads each: four 128 x 128 pictures and
+    // the explosions, which play cells of the game's explosion sheet as in
+    // play; a third of the other quads are animated on the default
+    // animation's sheet instead.
     void Populate() {
         const char* textures[] = {"Load1.png", "Load2.png", "Load3.png", "Load4.png",
                                   "Animation_Explosion_Standard.png"};
+        gAnimationManager.Load("Assets/Animations/Explosion.txt", "Explosion.txt");
         for (int i = 0; i < 500; ++i) {
             auto* o = new Vyk::Object::GameObject();
             o->live = 1;
@@ -75,7 +84,11 @@ struct Game {
             o->components["transform"] = t;
             auto* g = level.graphicsManager->CreateComponent(o);
             g->textureName = textures[i % 5];
-            if (i % 3 == 0) {
+            if (i % 5 == 4) {
+                g->animation = new AnimationInstance();
+                g->animation->SetAnimation("Explosion");
+                g->animation->Play("Explosion3", true);  // 16 cells, again and again
+            } else if (i % 3 == 0) {
                 g->animation = new AnimationInstance();
                 g->animation->SetAnimation(kDefaultResource);
             }
@@ -148,17 +161,29 @@ void FullFrame(benchmark::State& state) {
     game.window.SetResolution(state.range(0) == 1024, static_cast<float>(state.range(0)),
                               static_cast<float>(state.range(1)));
     game.Populate();
+    game.window.lastError.clear();
     gFrameTimeMs = 16;
+    std::vector<double> frameMs;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         game.QueueScreenQuads();
         benchmark::DoNotOptimize(game.level.graphicsManager->Draw());
         glFinish();
+        frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
     }
+    if (!game.window.lastError.empty()) {
+        state.SkipWithError(("a frame was not drawn: " + game.window.lastError).c_str());
+        return;
+    }
+    // The median frame, as gl-floor gives its own (the time column is the mean).
+    bench_support::Report(state, "frame_ms", frameMs);
     state.SetLabel(std::to_string(state.range(0)) + "x" + std::to_string(state.range(1)));
 }
 // Timed by the clock; the CPU column is every thread's, the software
 // renderer's included: the work a frame costs, steadier than its time on a
-// shared machine.
+// shared machine (a mean over the iterations).
 BENCHMARK(FullFrame)
     ->Args({1024, 768})
     ->Args({1920, 1080})

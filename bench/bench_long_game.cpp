@@ -146,7 +146,12 @@ void TenMinutesOfPlay(benchmark::State& state) {
     Engine& engine = game.engine;
     engine.window->hwnd->SetPacing(false);
     Bot bot(game);
-    std::vector<double> logicUs, frameMs;
+    // Room for every frame's samples, written once before memory is first
+    // read, so that what the samples take is not counted as the game's growth.
+    const auto mostFrames = static_cast<std::size_t>(kPlayTime / kFramePeriod) + 60;
+    std::vector<double> logicUs(mostFrames, -1.0), frameMs(mostFrames, -1.0);
+    logicUs.clear();
+    frameMs.clear();
     const std::size_t firstRss = bench_support::ResidentBytes();
     std::size_t rssAfter10s = 0, peakRss = firstRss;
     int games = 1, highestWave = 0, overBudget = 0;

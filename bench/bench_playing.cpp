@@ -4,8 +4,9 @@
 //     drawing, one player step a frame (the clock is a manual one).
 //   PhysicsStepAtFullLoad: the physics step of that frame alone, for its share.
 //   PlayingFrameDrawn: one whole drawn frame of the scene at 1920 x 1080 on
-//     the real renderer (run under Xvfb); with every object it is more quads
-//     than the scene pass takes, so it is also drawn trimmed to that limit.
+//     the real renderer (run under Xvfb). With every bullet the scene is more
+//     quads than the scene pass takes, and such a frame is dropped, so the
+//     drawn scene has 264 bullets: 500 quads, the pass's limit.
 // Before every frame the scene is put back as it was, so every frame sees the
 // same load: nothing dies, runs out, is picked up or wanders off.
 #include <benchmark/benchmark.h>
@@ -242,13 +243,14 @@ void PlayingFrameDrawn(benchmark::State& state) {
         benchmark::DoNotOptimize(arena.playing->graphicsManager->Draw());
         glFinish();
     }
-    const bool dropped = !arena.engine.window->lastError.empty();
-    state.SetLabel("1920x1080, " + std::to_string(arena.DrawListSize()) + " quads" +
-                   (dropped ? " (over the scene pass's limit: the frame is dropped)" : ""));
+    // A dropped frame draws nothing: its time is not a drawn frame's.
+    if (!arena.engine.window->lastError.empty()) {
+        state.SkipWithError(("a frame was not drawn: " + arena.engine.window->lastError).c_str());
+        return;
+    }
+    state.SetLabel("1920x1080, " + std::to_string(arena.DrawListSize()) + " quads");
 }
-// 300 bullets: the whole load; 264: the same scene at the scene pass's 500.
 BENCHMARK(PlayingFrameDrawn)
-    ->Arg(300)
     ->Arg(264)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

@@ -6,6 +6,7 @@
 #include "platform/gl/GLEffect.h"
 #include "platform/gl/GLFont.h"
 #include "platform/gl/GLShaders.h"
+#include "platform/gl/HostMemory.h"
 
 namespace gl::detail {
 namespace {
@@ -77,7 +78,12 @@ Result GLDevice::Reset(PresentParameters& params) {
 }
 
 Result GLDevice::Present() {
-    return backBuffer_.Present();
+    const Result result = backBuffer_.Present();
+    if (state_->freedByLoading) {
+        state_->freedByLoading = false;
+        ReturnFreedMemory();
+    }
+    return result;
 }
 
 Result GLDevice::BeginScene() {

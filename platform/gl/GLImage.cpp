@@ -42,6 +42,7 @@ Result LoadTextureFile(std::shared_ptr<State> state, const std::string& path, bo
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     }
     stbi_image_free(pixels);
+    state->freedByLoading = true;
     *texture = t;
     return kOk;
 }

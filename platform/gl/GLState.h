@@ -63,6 +63,10 @@ struct State {
     GLuint specifiedStream = 0;
     GLuint specifiedSlots = 0;
     std::unique_ptr<TexturePages> pages;
+    // A texture file was loaded since the last present, freeing large blocks
+    // to the C library (its decoded pixels, its page's old array): the next
+    // present returns them to the system, so loading leaves none resident.
+    bool freedByLoading = false;
     std::map<GLuint, DeviceUniforms> uniforms;  // by program
 };
 

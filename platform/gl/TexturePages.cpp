@@ -5,8 +5,6 @@
 namespace gl::detail {
 namespace {
 
-constexpr int kFirstLayers = 4;
-
 bool IsPowerOfTwo(int n) {
     return n > 0 && (n & (n - 1)) == 0;
 }
@@ -29,8 +27,8 @@ GLuint BoundFramebuffer(GLenum which) {
 
 TexturePage::TexturePage(int width, int height) : width_(width), height_(height) {
     glGenTextures(1, &array_);
-    AllocateLayers(array_, width_, height_, kFirstLayers);
-    taken_.assign(kFirstLayers, false);
+    AllocateLayers(array_, width_, height_, 1);
+    taken_.assign(1, false);
 }
 
 TexturePage::~TexturePage() {
@@ -59,17 +57,17 @@ void TexturePage::Release(int layer) {
     }
 }
 
-// A bigger array, the taken layers copied over on the GPU.
+// An array one layer longer, the taken layers copied over on the GPU.
 bool TexturePage::Grow() {
     GLint maxLayers = 256;
     glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &maxLayers);
     const int layers = static_cast<int>(taken_.size());
-    if (layers * 2 > maxLayers) {
+    if (layers + 1 > maxLayers) {
         return false;
     }
     GLuint grown = 0;
     glGenTextures(1, &grown);
-    AllocateLayers(grown, width_, height_, layers * 2);
+    AllocateLayers(grown, width_, height_, layers + 1);
     const GLuint read = BoundFramebuffer(GL_READ_FRAMEBUFFER_BINDING);
     const GLuint draw = BoundFramebuffer(GL_DRAW_FRAMEBUFFER_BINDING);
     GLuint fbos[2] = {};
@@ -95,7 +93,7 @@ bool TexturePage::Grow() {
     glDeleteFramebuffers(2, fbos);
     glDeleteTextures(1, &array_);
     array_ = grown;
-    taken_.resize(static_cast<size_t>(layers) * 2, false);
+    taken_.push_back(false);
     return true;
 }
 

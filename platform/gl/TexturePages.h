@@ -7,10 +7,14 @@
 //
 // Sizes: a texture whose sides are powers of two shares a page whose sides
 // are its own, each raised to kSmallestPage at least, so its coordinates are
-// scaled by powers of two (which keeps every one exact); any other texture
-// shares a page of exactly its size.
-// A page grows (doubling its layers) as textures arrive; layers of released
-// textures are used again. Pages live as long as the device.
+// scaled by powers of two (which keeps every one exact) and small sprites
+// share one page; any other texture shares a page of exactly its size.
+// Memory: a page holds as many layers as it has held textures at once. It
+// grows by one layer when a texture arrives and every layer is taken (the
+// taken layers copied across on the GPU, the old array freed); layers of
+// released textures are used again. The software renderer keeps every layer
+// in host memory, so a spare layer costs as much as a held one. Pages live
+// as long as the device.
 #include <epoxy/gl.h>
 
 #include <map>
@@ -32,8 +36,8 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Full() const;
-    // A free layer, the array growing when every layer is taken; -1 when
-    // the array cannot grow.
+    // A free layer, the array growing by one when every layer is taken; -1
+    // when the array cannot grow.
     int Acquire();
     void Release(int layer);
     // RGBA pixels, top row first, w x h at most the page's size.
@@ -50,7 +54,7 @@ private:
 
 class TexturePages {
 public:
-    static constexpr int kSmallestPage = 256;
+    static constexpr int kSmallestPage = 128;
 
     struct Place {
         TexturePage* page = nullptr;
