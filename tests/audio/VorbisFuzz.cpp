@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/soundkit/Codec.h"
-#include "tests/support/FuzzRequire.h"
+#include "tests/audio/PlayableMedia.h"
 #include "tests/support/FuzzTally.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -19,10 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     fuzz::Reached("decoded");
-    FUZZ_REQUIRE(media.sampleRate >= kMinMediaRate && media.sampleRate <= kMaxMediaRate);
-    FUZZ_REQUIRE(!media.samples.empty() && media.samples.size() <= kMaxMediaSamples);
-    for (float v : media.samples) {
-        FUZZ_REQUIRE(v >= -1.0f && v <= 1.0f);  // false for NaN too
-    }
+    RequirePlayable(media);
     return 0;
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/soundkit/Codec.h"
-#include "tests/support/FuzzRequire.h"
+#include "tests/audio/PlayableMedia.h"
 #include "tests/support/FuzzTally.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -18,11 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     fuzz::Reached("decoded");
-    FUZZ_REQUIRE(media.sampleRate >= kMinMediaRate && media.sampleRate <= kMaxMediaRate);
-    FUZZ_REQUIRE(!media.samples.empty() && media.samples.size() <= kMaxMediaSamples);
+    RequirePlayable(media);
+    // A sample takes at least two bytes of the file.
     FUZZ_REQUIRE(media.samples.size() * 2 <= size);
-    for (float v : media.samples) {
-        FUZZ_REQUIRE(v >= -1.0f && v <= 1.0f);
-    }
     return 0;
 }
